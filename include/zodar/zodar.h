@@ -1,0 +1,12 @@
+#pragma once
+
+// All that a host, an engine, an editor or an add-on uses of the library.
+
+#include <zodar/core_object.h>
+#include <zodar/core_object_vector.h>
+#include <zodar/host_application.h>
+#include <zodar/member_table.h>
+#include <zodar/notify.h>
+#include <zodar/script_call.h>
+#include <zodar/script_members.h>
+#include <zodar/script_value.h>
