@@ -2,8 +2,10 @@
 
 // All that a host, an engine, an editor or an add-on uses of the library.
 
+#include <zodar/api_service.h>
 #include <zodar/core_object.h>
 #include <zodar/core_object_vector.h>
+#include <zodar/host_api.h>
 #include <zodar/host_application.h>
 #include <zodar/member_table.h>
 #include <zodar/notify.h>
