@@ -8,6 +8,7 @@
 #include <QString>
 
 struct IKJSIDE;
+struct INetworkManagerFactory;
 
 // What the host application's GetTypeCode() answers.
 namespace ApplicationType {
@@ -47,6 +48,8 @@ struct IKApplication : IKCoreObject
     virtual bool ShouldAnnounceProjects() = 0;
     // May be null.
     virtual IKRootService* GetRootService() = 0;
+    // Lent; null when the host has no network. First asked for when a script sends a request.
+    virtual INetworkManagerFactory* GetNetworkManagerFactory() { return nullptr; }
 };
 
 // The host application of a model object, lent; null when it has none.

@@ -8,6 +8,7 @@
 #include <zodar/host_api.h>
 #include <zodar/host_application.h>
 #include <zodar/member_table.h>
+#include <zodar/network.h>
 #include <zodar/notify.h>
 #include <zodar/script_call.h>
 #include <zodar/script_members.h>
