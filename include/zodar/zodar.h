@@ -3,8 +3,11 @@
 // All that a host, an engine, an editor or an add-on uses of the library.
 
 #include <zodar/api_service.h>
+#include <zodar/breakpoint.h>
+#include <zodar/code_document.h>
 #include <zodar/core_object.h>
 #include <zodar/core_object_vector.h>
+#include <zodar/folding.h>
 #include <zodar/host_api.h>
 #include <zodar/host_application.h>
 #include <zodar/member_table.h>
@@ -13,3 +16,6 @@
 #include <zodar/script_call.h>
 #include <zodar/script_members.h>
 #include <zodar/script_value.h>
+#include <zodar/text_block.h>
+#include <zodar/text_cursor.h>
+#include <zodar/text_undo_command.h>
