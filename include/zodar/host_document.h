@@ -1,0 +1,68 @@
+#pragma once
+
+// What a project asks of the document whose macros it holds. The host implements these, and keeps a document
+// alive until it has reported DocumentEvent::Closed.
+
+#include <com/stream.h>
+#include <zodar/core_interfaces.h>
+
+#include <QString>
+
+struct IKHostDocument;
+
+struct KDocumentControl
+{
+    int kind = 0;
+    QString name;
+};
+
+// The controls that lie in the document itself.
+struct IKDocumentControls
+{
+    virtual int GetCount() = 0;
+    virtual KDocumentControl GetItem(int index) = 0;
+    // A run is about to begin; `ofMacro` is what IKJSProject::BeforeRun was given.
+    virtual void PrepareRun(bool ofMacro, IKHostDocument* document) = 0;
+
+protected:
+    ~IKDocumentControls() = default;
+};
+
+struct IKDocumentState
+{
+    // Not 0 when the debugger is to be reset before a run that is not a macro's.
+    virtual int Query() = 0;
+
+protected:
+    ~IKDocumentState() = default;
+};
+
+// A model object below the host application. Its filter 0 is the source of its events.
+struct IKHostDocument : IKCoreObject
+{
+    static constexpr IID kIid{"7F2C58B1-94DE-4A37-A160-3D8E5B07C9F4"};
+
+    virtual void SetModified(bool modified) = 0;
+    // The stored project document; null when there is none.
+    virtual ComPtr<IStream> GetMacroStream() = 0;
+    // 0 lets macros run.
+    virtual int QueryRunPermission() { return 0; }
+    // Whether the document's project is put into mode 0.
+    virtual bool ClearsProjectMode() { return false; }
+    // These two are lent, and may be null. The library asks for the controls with true.
+    virtual IKDocumentControls* GetControls(bool /*create*/) { return nullptr; }
+    virtual IKDocumentState* GetStateObject() { return nullptr; }
+
+protected:
+    ~IKHostDocument() override = default;
+};
+
+// What the host reports to IKJSIDE::OnDocumentEvent. The first three give the document a project.
+enum class DocumentEvent : std::int32_t {
+    Opened = 0,
+    OpenedBare = 1,          // a new project gets no default module
+    OpenedWithoutEvents = 2, // the host's events do not reach the project
+    Closed = 3,
+    Renamed = 4,
+    Activated = 5,
+};

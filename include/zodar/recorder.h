@@ -1,0 +1,28 @@
+#pragma once
+
+#include <com/result.h>
+
+struct IKJSProject;
+
+// Writes what the host records into a macro. Each line is one undo step of the module; an edit by anybody
+// else makes the recorder forget which steps were its own. The IDE root owns it.
+struct IKJSRecorder
+{
+    virtual ~IKJSRecorder() = default;
+
+    // Appends an empty macro to the project's macro module, and opens it for recording.
+    virtual HRESULT StartMacro(IKJSProject* project, const char16_t* name, const char16_t* description) = 0;
+    virtual HRESULT Stop() = 0;
+
+    // The rest fail while no macro is open. These two answer S_FALSE for an empty text.
+    virtual HRESULT RecordContinuation(const char16_t* text) = 0;
+    virtual HRESULT RecordStep(const char16_t* text) = 0;
+    // Takes back the latest statement, if that was a continuation.
+    virtual HRESULT UndoLastStep() = 0;
+    // Takes back up to nine steps, with their continuations.
+    virtual HRESULT UndoSteps(unsigned count) = 0;
+    // Forgets the steps so far.
+    virtual HRESULT Reset() = 0;
+    // Counts one more undo step of the module as the recorder's own.
+    virtual HRESULT CountEdit() = 0;
+};
