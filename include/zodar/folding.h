@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
 
     void reset(const KTextBlock& start, const KTextBlock& end, int kind);
 
+    QChar delimiter(bool opening) const;
     // The first and the last hidden position.
     int foldStart() const;
     int foldEnd() const;
@@ -60,10 +62,10 @@ public:
 
 private:
     // A copy of a region makes its own layout.
-    struct OwnLayout : std::unique_ptr<QTextLayout>
+    struct OwnLayout : std::optional<QTextLayout>
     {
         OwnLayout() = default;
-        OwnLayout(const OwnLayout&) : unique_ptr() {}
+        OwnLayout(const OwnLayout&) : optional() {}
         OwnLayout& operator=(const OwnLayout&)
         {
             reset();
@@ -71,7 +73,6 @@ private:
         }
     };
 
-    QString delimiter(bool opening) const;
     QString _getFoldedText() const;
 
     int m_kind;
@@ -95,6 +96,7 @@ public:
     explicit KFoldableBlocks(IKZybModuleWindow* window) : m_window(window) {}
     KFoldableBlocks(const KFoldableBlocks& other);
     KFoldableBlocks& operator=(const KFoldableBlocks& other);
+    KFoldableBlocks& operator=(KFoldableBlocks&& other) = default;
 
     // Adds the region that starts at `start`, or changes it.
     void updateBlock(const KTextBlock& start, const KTextBlock& end, int kind);
@@ -122,6 +124,8 @@ public:
 private:
     friend class KZybCodeDocument;
 
+    KFoldableBlock* startingAt(const KTextBlock& line) const;
+    void add(const KTextBlock& start, std::unique_ptr<KFoldableBlock> region);
     // Opens what could not be opened without the line, and forgets the line.
     void releaseLine(const KTextBlock& line);
     void freeFoldableBlocks();

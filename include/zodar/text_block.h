@@ -81,8 +81,12 @@ public:
 
 private:
     friend class KFoldableBlocks;
+    friend class KTextCursor;
 
     int foldDepth(IKZybModuleWindow* window) const;
+    // Whether a folded region begins here, or ends here.
+    bool opensFold(IKZybModuleWindow* window) const;
+    bool closesFold(IKZybModuleWindow* window) const;
     KFoldIndentMap& getFoldIndentMap();
     KHiddenMap& getHiddenMap();
     void removeEngineBreakPoints();

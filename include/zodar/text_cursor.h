@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class LineLayout;
 class QRegExp;
 struct LineImage;
 
@@ -173,10 +174,13 @@ private:
     // of the position; or, if the line was about to change, that of a column in an image of the line.
     struct DeferredX
     {
-        std::optional<double> value = -1.0;
+        static constexpr double kUnknown = -1.0;
+
+        std::optional<double> value = kUnknown;
         std::shared_ptr<const LineImage> line;
         int column = 0;
 
+        bool operator==(const DeferredX&) const = default;
         bool followsPosition() const { return !value && !line; }
     };
 
@@ -188,16 +192,19 @@ private:
     bool movePositionPrivate(MoveOperation operation, MoveMode mode);
     std::optional<int> moveTarget(MoveOperation operation);
     std::optional<int> verticalTarget(bool down);
+    std::optional<int> wordStartTarget();
+    int rowEdge(bool end) const;
     int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
     int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
-    LineImage blockLayout(const KTextBlock& line) const;
+    static LineLayout blockLayout(const KTextBlock& line);
 
-    void removeUpTo(int anchor);
+    template <class Change>
+    void edit(Change change);
 
-    void findInBlock(const KTextBlock& line, const QRegExp& expression, FindFlags flags,
-                     QList<KTextCursor>& results) const;
-    void findInBlockRange(int from, int to, const KTextBlock& line, const QRegExp& expression,
-                          FindFlags flags, QList<KTextCursor>& results) const;
+    static void findInBlock(const KTextBlock& line, const QRegExp& expression, FindFlags flags,
+                            QList<KTextCursor>& results);
+    static void findInBlockRange(int from, int to, const KTextBlock& line, const QRegExp& expression,
+                                 FindFlags flags, QList<KTextCursor>& results);
 
     mutable DeferredX m_x;
     int m_position = -1;

@@ -1,0 +1,180 @@
+#include "text/code_document.h"
+
+#include <zodar/folding.h>
+#include <zodar/module.h>
+#include <zodar/window.h>
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+void KZybCodeDocument::Init(IKCoreObject* module)
+{
+    constexpr double kTabStopDistance = 80.0;
+    m_textOption.setTabStopDistance(kTabStopDistance);
+    m_textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    m_module = Query<IKJSModuleCode>(module).get();
+    KCoreObject::Init(module);
+    insertFirstLine();
+    m_undoEnabled = true;
+    m_moduleChangedGate = true;
+    m_projectModifiedGate = true;
+}
+
+IKJSProject* KZybCodeDocument::GetProject()
+{
+    IKJSModuleCode* const module = GetCodeModule();
+    return module ? module->GetProject() : nullptr;
+}
+
+bool KZybCodeDocument::FireNotify(zutNotify* notify)
+{
+    const ComPtr self(this);
+    if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
+        for (const ComPtr<IKZybModuleWindow>& window : windows())
+            window->FireNotify(notify);
+    }
+    return KCoreObject::FireNotify(notify);
+}
+
+void KZybCodeDocument::SetParent(IKCoreObject* parent)
+{
+    m_module = Query<IKJSModuleCode>(parent).get();
+    KCoreObject::SetParent(parent);
+}
+
+KTextBlock KZybCodeDocument::FindBlockByNumber(int line)
+{
+    return {this, m_store.lines().findNode(line, kLineField)};
+}
+
+KTextBlock KZybCodeDocument::BlockFromIndex(int blockIndex)
+{
+    return {this, m_store.lines().contains(blockIndex) ? blockIndex : 0};
+}
+
+const QString& KZybCodeDocument::ToPlainText()
+{
+    if (std::exchange(m_plainTextIsStale, false))
+        m_plainText = m_store.text(0, m_store.length() - 1);
+    return m_plainText;
+}
+
+HRESULT KZybCodeDocument::SetPlainText(const QString& text)
+{
+    if (!acceptsEdits())
+        return E_ACCESSDENIED;
+
+    const ComPtr self(this);
+    const QString newText = text; // it may be the cached text
+    const QScopedValueRollback projectStaysUnmodified(m_projectModifiedGate, false);
+    const auto restoreUndo = qScopeGuard([this, enabled = m_undoEnabled] {
+        enableUndoRedo(enabled);
+        m_modified = false;
+    });
+    enableUndoRedo(false);
+
+    const EditBlock oneChange(this);
+    clear();
+    insertText(0, newText);
+    return S_OK;
+}
+
+HRESULT KZybCodeDocument::SetDefaultTextOption(const QTextOption& option)
+{
+    holdEveryCursorX();
+    m_textOption = option;
+    announce<NotifyId::CodeDocContentsChange>(0, 0, CharacterCount());
+    return S_OK;
+}
+
+HRESULT KZybCodeDocument::SetDefaultFont(const QFont& font)
+{
+    QTextCharFormat format;
+    format.setFont(font);
+    return SetDefaultCharFormat(format, FormatChangeMode::Set);
+}
+
+HRESULT KZybCodeDocument::SetDefaultCharFormat(QTextCharFormat format, FormatChangeMode)
+{
+    if (format == m_charFormat)
+        return S_OK;
+
+    const ComPtr self(this);
+    holdEveryCursorX();
+    m_charFormat = format;
+    for (KTextBlock line = FirstBlock(); line.isValid(); line = line.next())
+        announce<NotifyId::CodeDocBlockChanged>(line.fragmentIndex());
+    announce<NotifyId::CodeDocChanged>();
+    return S_OK;
+}
+
+HRESULT KZybCodeDocument::SetUndoRedoEnabled(bool enabled)
+{
+    if (!acceptsEdits())
+        return E_ACCESSDENIED;
+
+    const ComPtr self(this);
+    enableUndoRedo(enabled);
+    return S_OK;
+}
+
+IKZybModuleWindow* KZybCodeDocument::currentWindow()
+{
+    IKJSModuleCode* const module = GetCodeModule();
+    return module ? module->GetWindow() : nullptr;
+}
+
+KZybCodeDocument::Windows KZybCodeDocument::windows()
+{
+    Windows held;
+    IKJSModuleCode* const module = GetCodeModule();
+    if (IKZybModuleWindows* const collection = module ? module->GetWindows() : nullptr) {
+        for (int index = 0, count = collection->GetCount(); index < count; ++index)
+            held.append(ComPtr(collection->GetItem(index)));
+    }
+    return held;
+}
+
+LineMarks& KZybCodeDocument::renumberedMarks()
+{
+    m_marks.renumber(m_store.lines());
+    return m_marks;
+}
+
+void KZybCodeDocument::holdEveryCursorX()
+{
+    m_cursors.holdX(*this, 0, m_store.length() - 1);
+}
+
+// Undo is off here, so the line leaves no command.
+void KZybCodeDocument::insertFirstLine()
+{
+    {
+        const QScopedValueRollback cursorsStayAtStart(m_cursorAdjustmentBlocked, true);
+        insertBlock(kLineSeparator, 0, KTextUndoCommand::MoveCursor);
+    }
+    m_modified = false;
+    m_undoStack.setClean(true);
+}
+
+// Runs inside an edit block, with undo off.
+void KZybCodeDocument::clear()
+{
+    for (const ComPtr<IKZybModuleWindow>& window : windows()) {
+        window->GetFoldableBlocks()->clear();
+        for (KTextBlock line = FirstBlock(); line.isValid() && window->GetHiddenLineCount() > 0;
+             line = line.next())
+            line.setVisible(window.get(), true);
+    }
+    holdEveryCursorX();
+    m_cursors.moveAllToStart();
+
+    // Receivers know the text as it was before the pending changes.
+    const ChangedRange unannounced = std::exchange(m_changedRange, {});
+    const int knownLength = m_store.length() - unannounced.added + unannounced.removed;
+    m_store.clear();
+    m_marks = {};
+    insertFirstLine();
+    announce<NotifyId::CodeDocContentsChange>(0, knownLength, 0);
+}

@@ -1,0 +1,169 @@
+// The edits that go through a cursor.
+
+#include <zodar/text_cursor.h>
+
+#include "text/code_document.h"
+
+// A receiver of an edit's notifications may release the document, and destroy the cursor that makes the edit.
+class KTextCursor::Edit
+{
+public:
+    explicit Edit(const KTextCursor& cursor)
+        : m_document(cursor.m_document), m_pin(m_document->cursors()), m_slot(cursor.m_slot)
+    {}
+
+    KZybCodeDocument& document() const { return *m_document; }
+    bool hasCursor() const { return m_document->cursors().isOccupied(m_slot); }
+
+private:
+    const ComPtr<KZybCodeDocument> m_document;
+    const CursorList::Pin m_pin;
+    const int m_slot;
+};
+
+// Runs `change`, and aims x at the place where it leaves the cursor.
+template <class Change>
+void KTextCursor::edit(Change change)
+{
+    if (isNull() || !m_document->acceptsEdits())
+        return;
+    const Edit running(*this);
+    m_x = {}; // nothing worth holding while the line changes
+    change(running);
+    if (running.hasCursor())
+        setX();
+}
+
+void KTextCursor::insertText(const QString& text)
+{
+    // By value: it may be the document's cached text.
+    edit([this, text](const Edit& running) {
+        std::optional<EditBlock> oneUndoStep;
+        if (hasSelection()) {
+            oneUndoStep.emplace(*this);
+            remove();
+        }
+        if (text.isEmpty() || !running.hasCursor())
+            return;
+
+        const int position = m_position;
+        const KTextBlock line = block();
+        unfoldBlock(line, line, false);
+        running.document().insertText(position, text);
+    });
+}
+
+void KTextCursor::insertBlock()
+{
+    edit([this](const Edit& running) {
+        const EditBlock oneUndoStep(*this);
+        remove();
+        if (!running.hasCursor())
+            return;
+
+        const int position = m_position;
+        const KTextBlock line = block();
+        unfoldBlock(line, line, true);
+        running.document().insertBlockAt(position, KTextUndoCommand::MoveCursor);
+    });
+}
+
+void KTextCursor::remove()
+{
+    if (!hasSelection() || !m_document->acceptsEdits())
+        return;
+
+    const Edit running(*this);
+    KZybCodeDocument& document = running.document();
+    const int start = selectionStart();
+    const int end = selectionEnd();
+    const auto operation = m_position == end ? KTextUndoCommand::MoveCursor : KTextUndoCommand::KeepCursor;
+    const KTextBlock first = document.FindBlock(start);
+    const KTextBlock last = document.FindBlock(end);
+
+    unfoldBlock(first, last, false);
+    document.announce<NotifyId::CodeDocBlockChanged>(first.fragmentIndex());
+    if (last != first)
+        document.announce<NotifyId::CodeDocBlockChanged>(last.fragmentIndex());
+    // This brings the anchor and the position together.
+    document.remove(start, end - start, operation);
+}
+
+void KTextCursor::removeSelectedText()
+{
+    if (!hasSelection())
+        return;
+    edit([this](const Edit&) {
+        const EditBlock oneUndoStep(*this);
+        remove();
+    });
+}
+
+void KTextCursor::deleteChar()
+{
+    if (hasSelection())
+        return removeSelectedText();
+    edit([this](const Edit&) {
+        const int next = nextCursorPosition(m_position, QTextLayout::SkipCharacters);
+        m_anchor = std::max(next, skipFoldedBlocks(next, MoveOperation::Right));
+        remove();
+    });
+}
+
+void KTextCursor::deletePreviousChar()
+{
+    if (hasSelection())
+        return removeSelectedText();
+    if (isAtStart())
+        return;
+    edit([this](const Edit&) {
+        const TextStore& store = m_document->store();
+        const int previous = m_position - 1;
+        m_anchor = std::min(previous, skipFoldedBlocks(previous, MoveOperation::Left));
+        if (store.at(m_anchor).isLowSurrogate() && store.at(m_anchor - 1).isHighSurrogate())
+            --m_anchor;
+        remove();
+    });
+}
+
+void KTextCursor::beginEditBlock()
+{
+    if (m_document)
+        m_document->beginEditBlock();
+}
+
+void KTextCursor::endEditBlock()
+{
+    if (const ComPtr document = m_document)
+        document->endEditBlock();
+}
+
+void KTextCursor::markContentsDirty(int length)
+{
+    if (const ComPtr document = m_document)
+        document->documentChange(m_position, length);
+}
+
+void KTextCursor::setCharFormat(const QTextCharFormat& format)
+{
+    if (m_document)
+        m_document->SetDefaultCharFormat(format, FormatChangeMode::Set);
+}
+
+void KTextCursor::mergeCharFormat(const QTextCharFormat& format)
+{
+    if (m_document)
+        m_document->SetDefaultCharFormat(format, FormatChangeMode::Merge);
+}
+
+EditBlock::EditBlock(KZybCodeDocument* document) : m_document(document)
+{
+    if (document)
+        document->beginEditBlock();
+}
+
+EditBlock::~EditBlock()
+{
+    if (m_document)
+        static_cast<KZybCodeDocument&>(*m_document).endEditBlock();
+}

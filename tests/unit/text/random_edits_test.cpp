@@ -1,0 +1,54 @@
+#include "unit/text/document_model.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+TEST(RandomEdits, AgreeWithAPlainString)
+{
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        DocumentModel model([&](int bound) { return static_cast<int>(random() % bound); });
+        for (int step = 0; step < 600; ++step)
+            model.step();
+        model.undoAndRedoEverything();
+    }
+}
+
+// Trees much deeper than the edits above reach.
+TEST(FragmentMap, AgreesWithAVector)
+{
+    std::mt19937 random(1);
+    KFragmentMap<int, 2> map;
+    std::vector<int> nodes;
+    for (int step = 0; step < 20'000; ++step) {
+        const int index = static_cast<int>(random() % (nodes.size() + 1));
+        const bool atEnd = index == static_cast<int>(nodes.size());
+        const bool growing = step % 10'000 < 6'000;
+        if (atEnd || random() % 4 < (growing ? 3 : 1)) {
+            const int size = 1 + static_cast<int>(random() % 9);
+            const int node = map.insert_single(atEnd ? map.length() : map.position(nodes[index]), size);
+            map[node] = size;
+            nodes.insert(nodes.begin() + index, node);
+        } else {
+            ASSERT_EQ(map.erase_single(nodes[index]), index > 0 ? nodes[index - 1] : 0);
+            ASSERT_FALSE(map.contains(nodes[index]));
+            nodes.erase(nodes.begin() + index);
+        }
+        if (step % 500 != 0)
+            continue;
+
+        int position = 0;
+        int node = map.first();
+        for (int number = 0; number < map.nodeCount(); ++number, node = map.next(node)) {
+            ASSERT_EQ(node, nodes[number]);
+            ASSERT_EQ(map.position(node), position);
+            ASSERT_EQ(map.findNode(number, 1), node);
+            position += map[node];
+            ASSERT_EQ(map.findNode(position - 1), node);
+        }
+        ASSERT_EQ(node, 0);
+        ASSERT_EQ(map.length(), position);
+    }
+}
