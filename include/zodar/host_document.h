@@ -6,21 +6,15 @@
 #include <com/stream.h>
 #include <zodar/core_interfaces.h>
 
-#include <QString>
-
 struct IKHostDocument;
-
-struct KDocumentControl
-{
-    int kind = 0;
-    QString name;
-};
+struct IKZybControlObject;
 
 // The controls that lie in the document itself.
 struct IKDocumentControls
 {
     virtual int GetCount() = 0;
-    virtual KDocumentControl GetItem(int index) = 0;
+    // Lent.
+    virtual IKZybControlObject* GetItem(int index) = 0;
     // A run is about to begin; `ofMacro` is what IKJSProject::BeforeRun was given.
     virtual void PrepareRun(bool ofMacro, IKHostDocument* document) = 0;
 

@@ -15,8 +15,8 @@ struct IKJSFunction;
 struct IKJSIDE;
 struct IKJSModuleFuncs;
 struct IKJSProject;
+struct IKZybControlObject;
 struct IKZybControlsApi;
-struct IKZybFormData;
 struct IKZybFormObject;
 struct IKZybModuleWindow;
 struct IKZybModuleWindows;
@@ -128,7 +128,7 @@ struct IKJSModuleDialog : IKJSModuleBase
     static constexpr IID kIid{"DD06D03E-984D-4A31-84EF-295E3E358561"};
 
     // Both null without the controls library.
-    virtual IKZybFormData* GetFormData() = 0;
+    virtual IKZybControlObject* GetFormData() = 0;
     virtual IKZybFormObject* GetFormObject() = 0;
     // Loads the form anew. The caller owns a reference to `*api`.
     virtual HRESULT GetControlsApi(IKZybControlsApi** api) = 0;

@@ -5,8 +5,10 @@
 #include <zodar/api_service.h>
 #include <zodar/breakpoint.h>
 #include <zodar/code_document.h>
+#include <zodar/controls.h>
 #include <zodar/core_object.h>
 #include <zodar/core_object_vector.h>
+#include <zodar/event_info.h>
 #include <zodar/execution.h>
 #include <zodar/folding.h>
 #include <zodar/function.h>
