@@ -8,6 +8,7 @@
 #include <zodar/controls.h>
 #include <zodar/core_object.h>
 #include <zodar/core_object_vector.h>
+#include <zodar/debug_console.h>
 #include <zodar/event_info.h>
 #include <zodar/execution.h>
 #include <zodar/folding.h>

@@ -1,0 +1,154 @@
+#include <os/shared_file.h>
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+// Each opener announces what it does and what it forbids by locking a byte far beyond any content. Such locks
+// belong to the descriptor, so they hold within one process too, and they end with it however it ends.
+enum class Claim { Reads, Writes, ForbidsReading, ForbidsWriting };
+
+// A descriptor that cannot read can take only exclusive locks, so a claim has a byte for each opener.
+constexpr off_t kBytesPerClaim = 1 << 16;
+constexpr off_t kFirstClaimByte = off_t(1) << 62;
+
+struct flock rangeOf(Claim claim, short type, off_t offset, off_t length)
+{
+    return {.l_type = type,
+            .l_whence = SEEK_SET,
+            .l_start = kFirstClaimByte + static_cast<off_t>(claim) * kBytesPerClaim + offset,
+            .l_len = length};
+}
+
+// A file system without locks takes no claim, and shares everything.
+void announce(int descriptor, Claim claim, bool canRead)
+{
+    for (off_t offset = 0; offset < kBytesPerClaim; ++offset) {
+        struct flock range = rangeOf(claim, canRead ? F_RDLCK : F_WRLCK, offset, 1);
+        if (fcntl(descriptor, F_OFD_SETLK, &range) == 0 || (errno != EAGAIN && errno != EACCES))
+            return;
+    }
+}
+
+bool isClaimedByOthers(int descriptor, Claim claim)
+{
+    struct flock range = rangeOf(claim, F_WRLCK, 0, kBytesPerClaim);
+    return fcntl(descriptor, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+// Announcing comes before looking, so that of two openers in a race at least one sees the other.
+bool share(int descriptor, SharedFile::Access access, SharedFile::Access shared)
+{
+    const struct
+    {
+        bool applies;
+        Claim own;
+        Claim opposed;
+    } rules[] = {
+        {access.read, Claim::Reads, Claim::ForbidsReading},
+        {access.write, Claim::Writes, Claim::ForbidsWriting},
+        {!shared.read, Claim::ForbidsReading, Claim::Reads},
+        {!shared.write, Claim::ForbidsWriting, Claim::Writes},
+    };
+    return std::ranges::all_of(rules, [&](const auto& rule) {
+        if (!rule.applies)
+            return true;
+        announce(descriptor, rule.own, access.read);
+        return !isClaimedByOthers(descriptor, rule.opposed);
+    });
+}
+
+// Repeats `transfer(done)` until `count` bytes have moved or it moves none. Nothing on an error.
+template <class Transfer>
+std::optional<int> transferAll(int count, Transfer transfer)
+{
+    int done = 0;
+    while (done < count) {
+        const ssize_t moved = TEMP_FAILURE_RETRY(transfer(done));
+        if (moved < 0)
+            return std::nullopt;
+        if (moved == 0)
+            break;
+        done += static_cast<int>(moved);
+    }
+    return done;
+}
+
+} // namespace
+
+std::optional<SharedFile> SharedFile::Open(const QString& path, Access access, Access shared,
+                                           Disposition disposition)
+{
+    if (path.contains(QChar::Null))
+        return std::nullopt;
+    const int flags = O_CLOEXEC | O_NOCTTY
+                      | (!access.write ? O_RDONLY
+                         : access.read ? O_RDWR
+                                       : O_WRONLY)
+                      | (disposition == Disposition::Existing ? 0 : O_CREAT)
+                      | (disposition == Disposition::Append ? O_APPEND : 0);
+    SharedFile file(open(QFile::encodeName(path).constData(), flags, DEFFILEMODE));
+
+    struct stat status = {};
+    if (fstat(file.m_descriptor, &status) != 0 || S_ISDIR(status.st_mode))
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode))
+        return file;
+    if (!share(file.m_descriptor, access, shared)
+        || (disposition == Disposition::Truncate && ftruncate(file.m_descriptor, 0) != 0))
+        return std::nullopt;
+    return file;
+}
+
+SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
+{
+    std::swap(m_descriptor, other.m_descriptor);
+    return *this;
+}
+
+SharedFile::~SharedFile()
+{
+    if (m_descriptor >= 0)
+        close(m_descriptor);
+}
+
+std::optional<qint64> SharedFile::Size() const
+{
+    struct stat status = {};
+    return fstat(m_descriptor, &status) == 0 ? std::optional<qint64>(status.st_size) : std::nullopt;
+}
+
+std::optional<QByteArray> SharedFile::ReadAt(qint64 offset, int count) const
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    const std::optional<int> read = transferAll(count, [&](int done) {
+        return pread(m_descriptor, bytes.data() + done, count - done, offset + done);
+    });
+    if (!read)
+        return std::nullopt;
+    bytes.truncate(*read);
+    return bytes;
+}
+
+bool SharedFile::WriteAt(qint64 offset, const QByteArray& bytes)
+{
+    return bytes.size() == transferAll(bytes.size(), [&](int done) {
+               return pwrite(m_descriptor, bytes.constData() + done, bytes.size() - done, offset + done);
+           });
+}
+
+bool SharedFile::Write(const QByteArray& bytes)
+{
+    return bytes.size() == transferAll(bytes.size(), [&](int done) {
+               return write(m_descriptor, bytes.constData() + done, bytes.size() - done);
+           });
+}
+
+} // namespace os

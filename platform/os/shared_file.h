@@ -1,0 +1,53 @@
+#pragma once
+
+#include <com/export.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace os {
+
+// An open file that says what others may do with it meanwhile. That holds among the SharedFiles of all
+// processes; other programs are not kept out.
+class ZODAR_API SharedFile
+{
+public:
+    struct Access
+    {
+        bool read = false;
+        bool write = false;
+    };
+
+    enum class Disposition {
+        Existing,
+        Create,   // when it is missing
+        Truncate, // or create
+        Append,   // or create; every write goes to the end
+    };
+
+    // Nothing when the file cannot be opened, is a folder, or is open elsewhere in a way that either side
+    // does not share. It is not truncated then.
+    static std::optional<SharedFile> Open(const QString& path, Access access, Access shared,
+                                          Disposition disposition);
+
+    SharedFile(SharedFile&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    SharedFile& operator=(SharedFile&& other) noexcept;
+    ~SharedFile();
+
+    std::optional<qint64> Size() const;
+    // Fewer bytes at the end of the file; nothing on an error.
+    std::optional<QByteArray> ReadAt(qint64 offset, int count) const;
+    // These two answer whether every byte was written. Write() goes on where the last Write() ended.
+    bool WriteAt(qint64 offset, const QByteArray& bytes);
+    bool Write(const QByteArray& bytes);
+
+private:
+    explicit SharedFile(int descriptor) : m_descriptor(descriptor) {}
+
+    int m_descriptor;
+};
+
+} // namespace os

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/internals.h"
+#include "script/property_list.h"
+
+#include <zodar/api_service.h>
+
+// The globals that the library itself gives to scripts, and the objects it has made for each project's.
+class KZybApi_Mgr
+{
+public:
+    explicit KZybApi_Mgr(IKJSIDEInternals& ide);
+    virtual ~KZybApi_Mgr() = default;
+
+    IKJSIDEInternals& Ide() const { return m_ide; }
+    IKJSProject* FindProject(IV8Project* project) const;
+
+    void SetProjectObject(IV8Project* project, const char16_t* name, KJSVariant value, int typeId);
+    void RemoveProjectObjects(IV8Project* project);
+
+protected:
+    struct GlobalFunction
+    {
+        JSGlobalFunction handler;
+        const JSSignature* signature;
+    };
+
+    const GlobalFunction* FindGlobalFunction(std::u16string_view name) const;
+    bool FindGlobalObject(std::u16string_view name, KJSVariant& result, int* typeId) const;
+    bool FindProjectObject(IV8Project* project, std::u16string_view name, KJSVariant& result,
+                           int* typeId) const;
+
+    // The names of the built-in functions and of the global objects, for the engine.
+    void ListOwnGlobals(IJSPropertyList& sink) const;
+    // The global objects with their types, for code assistance.
+    static void DeclareGlobalObjects(IJSPropertyList* list);
+
+    IZYBCtorContainer* Constructors() { return &m_constructors; }
+
+private:
+    struct CtorFuncTable final : IZYBCtorContainer
+    {
+        const JSConstructor* GetAt(std::size_t index) override;
+        std::size_t Count() override;
+    };
+
+    struct ProjectObject
+    {
+        KJSVariant value;
+        int typeId;
+    };
+
+    void RegisterGlobalFunctions();
+
+    std::unordered_map<IV8Project*, NameMap<ProjectObject>> m_projectObjects;
+    NameMap<GlobalFunction> m_functions;
+    ZybPropertyList m_declarations; // owns the functions' signatures
+    IKJSIDEInternals& m_ide;
+    CtorFuncTable m_constructors;
+};

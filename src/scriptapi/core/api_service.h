@@ -1,0 +1,52 @@
+#pragma once
+
+#include "scriptapi/core/api_registry.h"
+#include "scriptapi/core/root_objects.h"
+
+// Answers the engine from three sources: the library's own globals, the host application's, and the host's
+// root objects. The IDE root owns it.
+class KZybApiService final : public KZybApi_Mgr, public IZYBApiService
+{
+public:
+    // Loads the host's script API library and its root library, where there are any.
+    explicit KZybApiService(IKJSIDEInternals& ide);
+    // With the host's service at hand. It may be null.
+    KZybApiService(IKJSIDEInternals& ide, IJSHostService* hostService);
+    ~KZybApiService() override;
+
+    void EnumGlobals(IV8Project* project, IJSPropertyList* sink) override;
+    bool GetGlobal(IV8Project* project, const char16_t* name, KJSVariant* result, MemberKind* kind,
+                   JSApiObject* type, KJSVariant* error) override;
+    bool SetGlobal(IV8Project*, const char16_t* name, JSApiArguments* arguments, KJSVariant* error) override;
+    bool CallGlobalFunction(IV8Project*, JSApiCall* call) override;
+    bool CheckArguments(const JSSignature* member, JSApiArguments* arguments, KJSVariant* error) override;
+    bool ReportError(HRESULT code, const char16_t* name, KJSVariant* error) override;
+    bool WrapObject(const KJSVariant* value, JSApiObject* type) override;
+    bool GetTypeInfo(int typeId, JSTypeInfo* info) override;
+    IZYBCtorContainer* GetCtorContainer() override { return Constructors(); }
+    IJSHostService* GetHostService() override { return m_hostService; }
+
+    // For code assistance: without a project the globals of every script, with one those that it adds.
+    void DeclareGlobals(IKJSProject* project, IJSPropertyList* list);
+
+private:
+    struct HostCallbacks
+    {
+        JSApiGetter getter = nullptr;
+        JSApiSetter setter = nullptr;
+        JSApiMethod method = nullptr;
+    };
+
+    static IJSHostService* LoadHostService(IKCoreObject* application);
+    void loadRootObjects();
+    HostCallbacks declareHostGlobals(IJSPropertyList* list) const;
+    void DeclareProjectGlobals(IV8Project* project, IJSPropertyList& sink);
+    bool getProjectGlobal(IV8Project* project, const char16_t* name, KJSVariant& result, MemberKind& kind,
+                          JSApiObject* type);
+
+    IJSHostService* m_hostService;
+    ZybPropertyList m_hostGlobals;
+    HostCallbacks m_host;
+    ZybPropertyList m_rootObjects;
+    KZybApi_RootMgr m_rootMgr;
+};

@@ -1,0 +1,13 @@
+#include "scriptapi/core/object_types.h"
+
+#include "scriptapi/core/root_objects.h"
+
+bool WrapComObject(IUnknown* object, JSApiObject* type)
+{
+    const ComPtr wrapper = Query<IJSAddonObjWraper>(object);
+    if (const auto* const root = dynamic_cast<KZybStaticJsObj*>(wrapper.get())) {
+        *type = {KZybStaticJsObj::ForwardGetProperties, root->GetTypeId()};
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,148 @@
+// Files and folders by name. Relative paths start from the current folder, which the whole host shares.
+
+#include "scriptapi/vba/file_statements.h"
+
+#include <com/date.h>
+#include <os/file_attributes.h>
+
+#include <QDateTime>
+#include <QDir>
+
+namespace VbaFile {
+namespace {
+
+constexpr HRESULT kFileNotFound = MakeResult(0x80070002);
+
+// A folder on another drive, which ChDir has noted for ChDrive.
+QString PendingDirectory;
+// What Dir has yet to answer; nothing while no search is open.
+std::optional<QStringList> DirSearch;
+
+bool hasDriveLetter(const QString& path)
+{
+    return path.size() > 1 && path[0].isLetter() && path[1] == u':';
+}
+
+// "*.*" is how macros ask for every name, with a dot or without.
+QString searchPattern(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return path + u'*';
+    return QFileInfo(path).fileName() == u"*.*" ? path.chopped(2) : path;
+}
+
+} // namespace
+
+bool ChDir(JSApiArguments& arguments, KJSVariant&)
+{
+    const QString path = arguments[0].ToQString();
+    if (hasDriveLetter(path) && !PendingDirectory.startsWith(path[0])) {
+        PendingDirectory = path;
+        return true;
+    }
+    return !path.isEmpty() && QDir::setCurrent(path);
+}
+
+bool ChDrive(JSApiArguments& arguments, KJSVariant&)
+{
+    const QString drive = arguments[0].ToQString();
+    if (drive.isEmpty())
+        return false;
+    // As in ChDrive(CurDir()): every absolute path is on the current drive.
+    if (drive[0] == u'/')
+        return true;
+    return QDir::setCurrent(PendingDirectory.startsWith(drive[0]) ? PendingDirectory : drive.left(1) + u':');
+}
+
+// No drive has a current folder of its own.
+bool CurDir(JSApiArguments&, KJSVariant& result)
+{
+    result.SetString(QDir::currentPath());
+    return true;
+}
+
+HRESULT Dir(JSApiArguments& arguments, KJSVariant& result)
+{
+    // Every file, and no folder.
+    constexpr std::uint32_t kUsualAttributes = 0x47;
+
+    result = u"";
+    if (arguments.count > 0) {
+        DirSearch.reset();
+        const QString path = arguments[0].ToQString();
+        if (!path.isEmpty() && path.count(u' ') == path.size())
+            return kFileNotFound;
+        DirSearch =
+            os::FindFiles(searchPattern(path), arguments.count > 1 ? arguments[1].ToI4() : kUsualAttributes);
+    }
+    if (!DirSearch)
+        return E_INVALIDARG;
+    if (DirSearch->isEmpty())
+        DirSearch.reset();
+    else
+        result.SetString(DirSearch->takeFirst());
+    return S_OK;
+}
+
+bool FileCopy(JSApiArguments& arguments, KJSVariant&)
+{
+    return QFile::copy(arguments[0].ToQString(), arguments[1].ToQString());
+}
+
+// Day 0 for a file that does not exist.
+bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
+{
+    const QDateTime changed = QFileInfo(arguments[0].ToQString()).lastModified();
+    const QTime time = changed.time().addMSecs(-changed.time().msec());
+    result.SetDouble(DateFromCalendar(changed.date(), time).value_or(0), VT_DATE);
+    return true;
+}
+
+bool FileLen(JSApiArguments& arguments, KJSVariant& result)
+{
+    const QFileInfo file(arguments[0].ToQString());
+    if (!file.exists())
+        return false;
+    const qint64 size = file.isDir() ? 0 : file.size();
+    result.SetInt(size, std::in_range<std::int32_t>(size) ? VT_I4 : VT_I8);
+    return true;
+}
+
+bool GetAttr(JSApiArguments& arguments, KJSVariant& result)
+{
+    constexpr std::uint32_t kNoSuchFile = 0xFFFFFFFF;
+
+    const std::uint32_t attributes = os::GetFileAttributes(arguments[0].ToQString()).value_or(kNoSuchFile);
+    result.SetUInt(attributes, attributes == 0 ? VT_I4 : VT_UI4);
+    return true;
+}
+
+bool SetAttr(JSApiArguments& arguments, KJSVariant&)
+{
+    return arguments.count == 2 && os::SetFileAttributes(arguments[0].ToQString(), arguments[1].ToI4());
+}
+
+// Spares hidden files and folders, and goes on after a failure.
+bool Kill(JSApiArguments& arguments, KJSVariant&)
+{
+    const QString pattern = arguments[0].ToQString();
+    const QString folder = QFileInfo(pattern).path() + u'/';
+    const QStringList names = os::FindFiles(pattern, 0);
+    const auto removed =
+        std::ranges::count_if(names, [&](const QString& name) { return QFile::remove(folder + name); });
+    return removed > 0 && removed == names.size();
+}
+
+bool MkDir(JSApiArguments& arguments, KJSVariant&)
+{
+    const QString path = arguments[0].ToQString();
+    return !path.isEmpty() && QDir().mkdir(path);
+}
+
+bool RmDir(JSApiArguments& arguments, KJSVariant&)
+{
+    const QString path = arguments[0].ToQString();
+    return !path.isEmpty() && QDir().rmdir(path);
+}
+
+} // namespace VbaFile

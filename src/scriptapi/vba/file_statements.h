@@ -1,0 +1,42 @@
+#pragma once
+
+// The built-in functions on files. Their arguments have passed the check against the declarations in
+// function_table.cpp. Each answers whether it succeeded; none has an error text of its own.
+
+#include <zodar/script_call.h>
+
+namespace VbaFile {
+
+// The table of open files.
+bool FreeFile(JSApiArguments& arguments, KJSVariant& result);
+bool Open(JSApiArguments& arguments, KJSVariant& result);
+bool Close(JSApiArguments& arguments, KJSVariant& result);
+bool Reset(JSApiArguments& arguments, KJSVariant& result);
+bool FileAttr(JSApiArguments& arguments, KJSVariant& result);
+
+// An open file. Reading at its end succeeds and yields nothing.
+bool Get(JSApiArguments& arguments, KJSVariant& result);
+bool Put(JSApiArguments& arguments, KJSVariant& result);
+bool Input(JSApiArguments& arguments, KJSVariant& result);
+bool LineInput(JSApiArguments& arguments, KJSVariant& result);
+bool Write(JSApiArguments& arguments, KJSVariant& result);
+bool Eof(JSApiArguments& arguments, KJSVariant& result);
+bool LOF(JSApiArguments& arguments, KJSVariant& result);
+bool Loc(JSApiArguments& arguments, KJSVariant& result);
+bool Seek(JSApiArguments& arguments, KJSVariant& result);
+
+// Files and folders by name.
+bool ChDir(JSApiArguments& arguments, KJSVariant& result);
+bool ChDrive(JSApiArguments& arguments, KJSVariant& result);
+bool CurDir(JSApiArguments& arguments, KJSVariant& result);
+HRESULT Dir(JSApiArguments& arguments, KJSVariant& result);
+bool FileCopy(JSApiArguments& arguments, KJSVariant& result);
+bool FileDateTime(JSApiArguments& arguments, KJSVariant& result);
+bool FileLen(JSApiArguments& arguments, KJSVariant& result);
+bool GetAttr(JSApiArguments& arguments, KJSVariant& result);
+bool SetAttr(JSApiArguments& arguments, KJSVariant& result);
+bool Kill(JSApiArguments& arguments, KJSVariant& result);
+bool MkDir(JSApiArguments& arguments, KJSVariant& result);
+bool RmDir(JSApiArguments& arguments, KJSVariant& result);
+
+} // namespace VbaFile

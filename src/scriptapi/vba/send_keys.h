@@ -1,0 +1,22 @@
+#pragma once
+
+#include "scriptapi/vba/key_notation.h"
+
+#include <com/result.h>
+#include <os/desktop.h>
+
+// Types into the window that has the keyboard focus.
+class KSendKeys
+{
+public:
+    // Sends nothing of a text with a syntax error. With `wait`, the host's own windows handle each key before
+    // the next one is sent.
+    HRESULT Send(QStringView keys, bool wait);
+
+private:
+    void SendToken(const KeyToken& token);
+    void KeyEvent(os::VirtualKey key, bool down);
+
+    os::Desktop m_desktop;
+    bool m_wait = false;
+};
