@@ -220,10 +220,12 @@ class ZODAR_API EditBlock
 {
 public:
     explicit EditBlock(const KTextCursor& cursor) : EditBlock(cursor.docHandle()) {}
+    // Without a document it does nothing.
     explicit EditBlock(KZybCodeDocument* document);
     EditBlock(const EditBlock&) = delete;
     EditBlock& operator=(const EditBlock&) = delete;
-    ~EditBlock();
+    // A receiver's exception passes through.
+    ~EditBlock() noexcept(false);
 
 private:
     ComPtr<IKZybCodeDocument> m_document;

@@ -38,11 +38,9 @@ void KTextCursor::insertText(const QString& text)
 {
     // By value: it may be the document's cached text.
     edit([this, text](const Edit& running) {
-        std::optional<EditBlock> oneUndoStep;
-        if (hasSelection()) {
-            oneUndoStep.emplace(*this);
-            remove();
-        }
+        // Plain typing stays outside edit blocks, so that its commands merge.
+        const EditBlock oneUndoStep(hasSelection() ? m_document : nullptr);
+        remove();
         if (text.isEmpty() || !running.hasCursor())
             return;
 
@@ -162,7 +160,7 @@ EditBlock::EditBlock(KZybCodeDocument* document) : m_document(document)
         document->beginEditBlock();
 }
 
-EditBlock::~EditBlock()
+EditBlock::~EditBlock() noexcept(false)
 {
     if (m_document)
         static_cast<KZybCodeDocument&>(*m_document).endEditBlock();

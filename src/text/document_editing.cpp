@@ -17,12 +17,9 @@ void KZybCodeDocument::insertText(int position, const QString& text)
 
     const auto isLineBreak = [](QChar character) { return character == u'\n' || character == u'\r'; };
     const int inBuffer = m_store.appendToBuffer(text);
-    std::optional<EditBlock> oneUndoStep;
+    const EditBlock oneUndoStep(std::any_of(text.begin(), text.end(), isLineBreak) ? this : nullptr);
     for (const QChar* piece = text.begin(); piece != text.end();) {
         const QChar* const pieceEnd = std::find_if(piece, text.end(), isLineBreak);
-        if (pieceEnd != text.end() && !oneUndoStep)
-            oneUndoStep.emplace(this);
-
         const int length = static_cast<int>(pieceEnd - piece);
         insert(position, inBuffer + static_cast<int>(piece - text.begin()), length);
         if (pieceEnd == text.end())
@@ -65,9 +62,7 @@ void KZybCodeDocument::remove(int position, int length, Operation operation)
         return;
 
     // Each piece makes a command. One undo must not bring back half a surrogate pair, or half a region.
-    std::optional<EditBlock> oneUndoStep;
-    if (!m_store.isOnePiece(position, length))
-        oneUndoStep.emplace(this);
+    const EditBlock oneUndoStep(m_store.isOnePiece(position, length) ? nullptr : this);
     {
         const QScopedValueRollback changing(m_changing, true);
         removeRange(position, length, operation);
