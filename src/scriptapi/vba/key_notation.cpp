@@ -81,34 +81,34 @@ constexpr SymbolKey kSymbolKeys[] = {
     {RightBracket, u']', u'}'},
 };
 
-std::optional<Key> keyOfCharacter(QChar character)
+std::optional<KeyStroke> keyOfCharacter(QChar character)
 {
     const char16_t unit = character.unicode();
     if ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z'))
-        return Key{static_cast<VirtualKey>(character.toUpper().unicode()), character.isUpper()};
+        return KeyStroke{static_cast<VirtualKey>(character.toUpper().unicode()), character.isUpper()};
     for (const SymbolKey& key : kSymbolKeys) {
         if (unit != 0 && (unit == key.alone || unit == key.shifted))
-            return Key{key.code, unit == key.shifted};
+            return KeyStroke{key.code, unit == key.shifted};
     }
     return std::nullopt;
 }
 
 // A key's name, or its code in decimal.
-std::optional<Key> keyOfName(const QString& name)
+std::optional<KeyStroke> keyOfName(const QString& name)
 {
     constexpr int kFunctionKeys = 15;
 
     bool isNumber = false;
     if (const int code = name.toInt(&isNumber); isNumber)
-        return std::in_range<std::uint8_t>(code) ? std::optional(Key{static_cast<VirtualKey>(code)})
+        return std::in_range<std::uint8_t>(code) ? std::optional(KeyStroke{static_cast<VirtualKey>(code)})
                                                  : std::nullopt;
     for (const NamedKey& key : kNamedKeys) {
         if (key.name == name)
-            return Key{key.code};
+            return KeyStroke{key.code};
     }
     for (int number = 1; number <= kFunctionKeys; ++number) {
         if (name == u'F' + QString::number(number))
-            return Key{static_cast<VirtualKey>(static_cast<int>(F1) + number - 1)};
+            return KeyStroke{static_cast<VirtualKey>(static_cast<int>(F1) + number - 1)};
     }
     return std::nullopt;
 }
@@ -148,7 +148,7 @@ public:
                 if (text[0] == u'[' || text[0] == u']')
                     return false;
                 if (text[0] == u'\n')
-                    tokens.push_back({modifiers + u'^', Key{Enter}});
+                    tokens.push_back({modifiers + u'^', KeyStroke{Enter}});
                 text = text.mid(1);
             }
         }
@@ -212,7 +212,7 @@ private:
         }
 
         if (key == u"+") {
-            token.key = Key{KeypadPlus};
+            token.key = KeyStroke{KeypadPlus};
         } else if (key.size() == 1 && (hasCount || !key[0].isDigit())) {
             token.key = keyOfCharacter(key[0]);
         } else {
@@ -242,7 +242,7 @@ private:
 
     void addCharacter(QChar character, const QString& modifiers)
     {
-        tokens.push_back({modifiers, isEnter(character) ? Key{Enter} : keyOfCharacter(character)});
+        tokens.push_back({modifiers, isEnter(character) ? KeyStroke{Enter} : keyOfCharacter(character)});
     }
 };
 

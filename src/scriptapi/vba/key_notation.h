@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-struct Key
+struct KeyStroke
 {
-    bool operator==(const Key&) const = default;
+    bool operator==(const KeyStroke&) const = default;
 
     os::VirtualKey code;
     bool needsShift = false;
@@ -20,8 +20,8 @@ struct Key
 
 struct KeyToken
 {
-    QString modifiers;      // of + ^ %, as they were written
-    std::optional<Key> key; // nothing when only the modifiers are pressed
+    QString modifiers;            // of + ^ %, as they were written
+    std::optional<KeyStroke> key; // nothing when only the modifiers are pressed
     int count = 1;
 };
 
