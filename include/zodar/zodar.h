@@ -9,6 +9,8 @@
 #include <zodar/core_object.h>
 #include <zodar/core_object_vector.h>
 #include <zodar/debug_console.h>
+#include <zodar/debugger.h>
+#include <zodar/engine.h>
 #include <zodar/event_info.h>
 #include <zodar/execution.h>
 #include <zodar/folding.h>
@@ -17,6 +19,7 @@
 #include <zodar/host_application.h>
 #include <zodar/host_document.h>
 #include <zodar/ide.h>
+#include <zodar/inspector.h>
 #include <zodar/member_table.h>
 #include <zodar/module.h>
 #include <zodar/network.h>
@@ -25,6 +28,7 @@
 #include <zodar/recorder.h>
 #include <zodar/script_call.h>
 #include <zodar/script_members.h>
+#include <zodar/script_object.h>
 #include <zodar/script_value.h>
 #include <zodar/text_block.h>
 #include <zodar/text_cursor.h>
