@@ -3,6 +3,7 @@
 #include "core/internals.h"
 #include "scriptapi/core/display_text.h"
 
+#include <zodar/engine.h>
 #include <zodar/member_table.h>
 #include <zodar/notify.h>
 
@@ -76,7 +77,13 @@ HRESULT KZybDebug::ExecuteInMainThread(bool, const JSContextEnv&, int memberId, 
     case DebugMember::Print:
         ide->Notify281(Utf16(printLine(arguments)));
         break;
-    default:
+    case DebugMember::GC:
+        if (IV8Engine* const engine = Internals(*ide).GetEngine())
+            engine->CollectGarbage();
+        break;
+    case DebugMember::ShowWeak:
+        if (IV8Engine* const engine = Internals(*ide).GetEngine())
+            engine->ShowWeak();
         break;
     }
     return S_OK;
