@@ -1,5 +1,14 @@
 #include "scriptapi/core/type_table.h"
 
+#include "scriptapi/objects/ffi/ffi_closure.h"
+#include "scriptapi/objects/ffi/ffi_function.h"
+#include "scriptapi/objects/ffi/ffi_global.h"
+#include "scriptapi/objects/ffi/ffi_library.h"
+#include "scriptapi/objects/ffi/ffi_pointer.h"
+#include "scriptapi/objects/filesystem/file_stats.h"
+#include "scriptapi/objects/filesystem/file_system.h"
+#include "scriptapi/objects/filesystem/fs_constants.h"
+#include "scriptapi/objects/http/xml_http_request.h"
 #include "scriptapi/objects/platform.h"
 #include "scriptapi/vba/enumerations.h"
 
@@ -16,6 +25,14 @@ struct TypeRow
 constexpr TypeRow kTypes[] = {
     {ScriptType::Debug, {KZybDebug::GetProperties, u"Debug"}},
     {ScriptType::Console, {KZybConsole::GetProperties, u"Console"}},
+    {ScriptType::FileSystem, {KJSFileSystem::GetProperties, u"FileSystem"}},
+    {ScriptType::FSStats, {KJSFSStatsData::GetProperties, u"JSFSStats"}},
+    {ScriptType::FSConstants, {KJSFSConstants::GetProperties, u"FSContants"}},
+    {ScriptType::Ffi, {KFfi::GetProperties, u"FFI"}},
+    {ScriptType::FfiLibrary, {KFfiLibrary::GetProperties, u"FfiLibrary"}},
+    {ScriptType::FfiFunction, {KFfiFunction::GetProperties, u"FfiFunction"}},
+    {ScriptType::FfiClosure, {KFfiClosure::GetProperties, u"FfiClosure"}},
+    {ScriptType::FfiPointer, {KFfiPointer::GetProperties, u"FfiPointer"}},
     {ScriptType::Platform, {KJSPlatform::GetProperties, u"Platform"}},
     {ScriptType::MsgBoxStyle, {JSMsgBoxStyle::GetProperties, u"JSMsgBoxStyle"}},
     {ScriptType::MsgBoxResult, {JSMsgBoxResult::GetProperties, u"JSMsgBoxResult"}},
@@ -26,7 +43,10 @@ constexpr TypeRow kTypes[] = {
     {ScriptType::OpenLock, {JSOpenLock::GetProperties, u"JSOpenLock"}},
 };
 
-constexpr std::array<JSConstructor, 0> kConstructors{};
+constexpr JSConstructor kConstructors[] = {
+    {KXMLHttpRequest::CreateInstance, KXMLHttpRequest::GetProperties, ScriptType::XMLHttpRequest,
+     u"XMLHttpRequest"},
+};
 
 } // namespace
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// An HTTP server on loopback, on threads of its own. It answers:
+//
+//     /text/ANY      200 with "ANY", two headers and two cookies
+//     /status/N      the status N with "sorry"
+//     /echo          200 with the request as it came
+//     /redirect/URL  302 to URL, which is percent-encoded
+//     /typed/T/B     200 with the Content-Type T and the body B, both percent-encoded
+//     /bytes/N       N bytes; each is its place modulo 251
+//     /secret        401, until it is given user:p@ss
+//     /cut           half of the body that it promises
+//     /never         nothing
+class HttpServer
+{
+public:
+    HttpServer();
+    ~HttpServer();
+
+    // "http://127.0.0.1:PORT"
+    QString url() const;
+    // Waits until a client has given up on /never.
+    bool waitForHangUp();
+    // Whether a client has asked for /never.
+    bool isKeptWaiting();
+
+private:
+    void acceptAll();
+    void serve(int connection);
+
+    int m_socket;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_keptWaiting = false;
+    bool m_hungUp = false;
+    std::thread m_acceptor;
+};
