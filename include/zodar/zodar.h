@@ -4,6 +4,7 @@
 
 #include <zodar/api_service.h>
 #include <zodar/breakpoint.h>
+#include <zodar/code_analyzer.h>
 #include <zodar/code_document.h>
 #include <zodar/controls.h>
 #include <zodar/core_object.h>
@@ -33,4 +34,6 @@
 #include <zodar/text_block.h>
 #include <zodar/text_cursor.h>
 #include <zodar/text_undo_command.h>
+#include <zodar/tokenizer.h>
+#include <zodar/tokens.h>
 #include <zodar/window.h>

@@ -1,0 +1,24 @@
+#include "analysis/syntax/token_pool.h"
+
+namespace KJSLint {
+namespace {
+
+// Made with the library, so that it outlives the tokens in a host's own globals.
+JSObjectPool<JSToken, TokenPoolDeleter> tokenPool;
+
+} // namespace
+
+TokenPtr takeToken()
+{
+    return tokenPool.take();
+}
+
+void TokenPoolDeleter::operator()(JSToken* token) const
+{
+    if (!token)
+        return;
+    token->value.clear();
+    tokenPool.giveBack(token);
+}
+
+} // namespace KJSLint

@@ -1,0 +1,258 @@
+// The tokenizer's main loop, white space, comments and operators.
+
+#include "analysis/syntax/characters.h"
+#include "analysis/syntax/token_pool.h"
+
+#include <zodar/tokenizer.h>
+
+namespace KJSLint {
+
+using enum JSTokenType;
+
+KJSTokenizerBase::KJSTokenizerBase(const QString& source, TokenList& output)
+    : m_source(&source), m_output(&output)
+{}
+
+KJSTokenizerBase::~KJSTokenizerBase() = default;
+
+void KJSTokenizerBase::clear()
+{
+    // From the back, so that the pool hands the tokens out in the same order again.
+    while (!m_output->empty())
+        m_output->pop_back();
+    m_contexts.clear();
+    m_previous = nullptr;
+}
+
+void KJSTokenizerBase::Init()
+{
+    clear();
+    m_pos = m_line = m_lineStart = m_tabCount = 0;
+    m_exprAllowed = true;
+    m_units = QStringView(*m_source).utf16();
+    m_length = m_source->size();
+    _pushContext(JSTokenizerContext::BlockBrace);
+}
+
+void KJSTokenizerBase::Lex()
+{
+    Init();
+    while (Peek()) {
+    }
+}
+
+JSToken* KJSTokenizerBase::LastToken() const
+{
+    return m_output->empty() ? nullptr : m_output->back().get();
+}
+
+Position KJSTokenizerBase::_getCurPosition() const
+{
+    constexpr int kTabWidth = 4;
+    return {m_line, m_pos - m_lineStart + (kTabWidth - 1) * m_tabCount, m_pos};
+}
+
+bool KJSTokenizerBase::_addToken(TokenPtr& token)
+{
+    if (!isComment(token->type)) {
+        _updateContext(*token);
+        m_previous = token.get();
+    }
+    return m_output->emplace_back(std::move(token))->type != EndOfInput;
+}
+
+bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
+{
+    TokenPtr token = takeToken();
+    token->type = type;
+    token->start = _getCurPosition();
+    m_pos += length;
+    token->end = _getCurPosition();
+    return _addToken(token);
+}
+
+bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, QString value)
+{
+    TokenPtr token = takeToken();
+    token->value = std::move(value);
+    token->start = m_tokenStart;
+    token->end = _getCurPosition();
+    token->type = type;
+    return error == JSExceptionType::None ? _addToken(token) : _onException(error, token);
+}
+
+bool KJSTokenizerBase::Peek()
+{
+    skipSpace();
+    m_tokenStart = _getCurPosition();
+    const int unit = unitAt();
+    if (unit == kEnd)
+        return _addToken(EndOfInput, 0);
+    if (_currentTokenContext().kind == JSTokenizerContext::Template)
+        return readTemplateRawString();
+
+    // clang-format off
+    switch (unit) {
+    case '(': return _addToken(ParenL, 1);
+    case ')': return _addToken(ParenR, 1);
+    case '[': return _addToken(BracketL, 1);
+    case ']': return _addToken(BracketR, 1);
+    case '{': return _addToken(BraceL, 1);
+    case '}': return _addToken(BraceR, 1);
+    case ',': return _addToken(Comma, 1);
+    case ':': return _addToken(Colon, 1);
+    case ';': return _addToken(Semicolon, 1);
+    case '?': return _addToken(Question, 1);
+    case '~': return _addToken(Not, 1);
+    case '`': return _addToken(BackQuote, 1);
+    case '.': return readDot();
+    case '/': return readSlash();
+    case '*': return readMult();
+    case '%': return readMayAssignTk(Modulo);
+    case '^': return readMayAssignTk(BitXor);
+    case '&': case '|': return readORAND(unit);
+    case '+': case '-': return readPlusMin(unit);
+    case '<': case '>': return readLtGt(unit);
+    case '!': case '=': return readEqExcl(unit);
+    case '"': case '\'': return readString(unit);
+    case '0': return readZero();
+    }
+    // clang-format on
+    if (isIdentifierStart(unit))
+        return readWord();
+    if (isDecimalDigit(unit))
+        return readDecNumber(false, false);
+    ++m_pos;
+    return finishToken(Stray, JSExceptionType::StrayCharacter, QChar(unit));
+}
+
+void KJSTokenizerBase::skipSpace()
+{
+    for (;;) {
+        const int unit = unitAt();
+        if (isWhiteSpace(unit)) {
+            m_tabCount += unit == '\t';
+            ++m_pos;
+        } else if (isLineTerminator(unit)) {
+            skipLineTerminator();
+        } else {
+            return;
+        }
+    }
+}
+
+void KJSTokenizerBase::skipLineTerminator()
+{
+    m_pos += unitAt() == '\r' && unitAt(1) == '\n' ? 2 : 1;
+    ++m_line;
+    m_lineStart = m_pos;
+    m_tabCount = 0;
+}
+
+void KJSTokenizerBase::skipUnit()
+{
+    if (isLineTerminator(unitAt()))
+        skipLineTerminator();
+    else if (m_pos < m_length)
+        ++m_pos;
+}
+
+bool KJSTokenizerBase::readLineComment(int prefixLength)
+{
+    m_pos = std::find_if(m_units + m_pos + prefixLength, m_units + m_length, isLineTerminator) - m_units;
+    skipUnit();
+    return finishToken(LineComment);
+}
+
+bool KJSTokenizerBase::readBlockComment()
+{
+    for (m_pos += 2; m_pos < m_length; skipUnit()) {
+        if (unitAt() == '*' && unitAt(1) == '/') {
+            m_pos += 2;
+            return finishToken(BlockComment);
+        }
+    }
+    return finishToken(BlockComment, JSExceptionType::UnterminatedComment);
+}
+
+bool KJSTokenizerBase::readDot()
+{
+    if (isDecimalDigit(unitAt(1)))
+        return readDecNumber(true, false);
+    return unitAt(1) == '.' && unitAt(2) == '.' ? _addToken(Ellipsis, 3) : _addToken(Dot, 1);
+}
+
+bool KJSTokenizerBase::readSlash()
+{
+    if (unitAt(1) == '/')
+        return readLineComment(2);
+    if (unitAt(1) == '*')
+        return readBlockComment();
+    return m_exprAllowed ? readRegularExpression() : readMayAssignTk(Slash);
+}
+
+bool KJSTokenizerBase::readEqExcl(int unit)
+{
+    if (unitAt(1) == '=')
+        return _addToken(Equality, unitAt(2) == '=' ? 3 : 2);
+    if (unit == '!')
+        return _addToken(Not, 1);
+    return unitAt(1) == '>' ? _addToken(Arrow, 2) : _addToken(Assign, 1);
+}
+
+bool KJSTokenizerBase::readLtGt(int unit)
+{
+    if (unitAt(1) == unit) {
+        const int length = unit == '>' && unitAt(2) == '>' ? 3 : 2;
+        return unitAt(length) == '=' ? _addToken(CompoundAssign, length + 1) : _addToken(Shift, length);
+    }
+    if (unit == '<' && unitAt(1) == '!' && unitAt(2) == '-' && unitAt(3) == '-')
+        return readLineComment(4);
+    return _addToken(Relational, unitAt(1) == '=' ? 2 : 1);
+}
+
+bool KJSTokenizerBase::readMult()
+{
+    if (unitAt(1) != '*')
+        return readMayAssignTk(Star);
+    return unitAt(2) == '=' ? _addToken(CompoundAssign, 3) : _addToken(StarStar, 2);
+}
+
+bool KJSTokenizerBase::readORAND(int unit)
+{
+    if (unitAt(1) == unit)
+        return _addToken(unit == '|' ? LogicalOr : LogicalAnd, 2);
+    return readMayAssignTk(unit == '|' ? BitOr : BitAnd);
+}
+
+bool KJSTokenizerBase::readPlusMin(int unit)
+{
+    if (unitAt(1) != unit)
+        return readMayAssignTk(PlusMinus);
+    const bool startsLine = !m_previous || m_previous->end.line < m_line;
+    return unit == '-' && unitAt(2) == '>' && startsLine ? readLineComment(3) : _addToken(IncDec, 2);
+}
+
+bool KJSTokenizerBase::readMayAssignTk(JSTokenType type)
+{
+    return unitAt(1) == '=' ? _addToken(CompoundAssign, 2) : _addToken(type, 1);
+}
+
+bool KJSTokenizerLoose::_onException(JSExceptionType error, TokenPtr& token)
+{
+    if (error == JSExceptionType::StrayCharacter)
+        return true;
+
+    if (error == JSExceptionType::BadEscape) {
+        // Most likely the escape stood in a string, which ends at the next quote or with its line.
+        int unit = kEnd;
+        do {
+            unit = unitAt();
+            skipUnit();
+        } while (unit != kEnd && unit != '\'' && unit != '"' && !isLineTerminator(unit));
+        token->end = _getCurPosition();
+    }
+    return _addToken(token);
+}
+
+} // namespace KJSLint
