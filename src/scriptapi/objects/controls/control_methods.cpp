@@ -130,7 +130,7 @@ HRESULT call(IKZybControl& control, ControlMember id, JSApiArguments& arguments,
 
 } // namespace
 
-HRESULT ExecuteControlMethod(IKZybControl& control, ControlMember id, JSApiArguments& arguments,
+HRESULT ExecuteFormMethod(IKZybControl& control, ControlMember id, JSApiArguments& arguments,
                              KJSVariant& result, JSApiObject* resultType, KJSVariant& error)
 {
     return RefuseFailure(call(control, id, arguments, result, resultType), id, error, MemberAccess::Call);

@@ -63,7 +63,7 @@ HRESULT SetPlainProperty(IKZybProperties& object, ControlMember id, KJSVariant& 
     return RefuseFailure(store(object, id, value), id, error, MemberAccess::Write);
 }
 
-HRESULT GetControlProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
+HRESULT GetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
                            KJSVariant& error)
 {
     switch (id) {
@@ -85,7 +85,7 @@ HRESULT GetControlProperty(IKZybControl& control, ControlMember id, KJSVariant& 
     }
 }
 
-HRESULT SetControlProperty(IKZybControl& control, ControlMember id, KJSVariant& value, KJSVariant& error)
+HRESULT SetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& value, KJSVariant& error)
 {
     switch (id) {
     case ControlMember::Name:

@@ -5,9 +5,9 @@
 
 #include <zodar/controls.h>
 
-HRESULT GetControlProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
+HRESULT GetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
                            KJSVariant& error);
-HRESULT SetControlProperty(IKZybControl& control, ControlMember id, KJSVariant& value, KJSVariant& error);
+HRESULT SetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& value, KJSVariant& error);
 
 // The same for the properties that are a text or a number, which are all that a font has.
 HRESULT GetPlainProperty(IKZybProperties& object, ControlMember id, KJSVariant& result, KJSVariant& error);

@@ -79,7 +79,7 @@ HRESULT ControlType::get(int id, void* object, KJSVariant& result, JSApiObject* 
         return font ? GetPlainProperty(*font, member, result, error) : ScriptError::BadObject;
     }
     const ComPtr control = receiver<IKZybControl>(object);
-    return control ? GetControlProperty(*control, member, result, resultType, error) : ScriptError::BadObject;
+    return control ? GetFormProperty(*control, member, result, resultType, error) : ScriptError::BadObject;
 }
 
 HRESULT ControlType::set(int id, void* object, KJSVariant& value, KJSVariant& error) const
@@ -93,7 +93,7 @@ HRESULT ControlType::set(int id, void* object, KJSVariant& value, KJSVariant& er
         return font ? SetPlainProperty(*font, member, value, error) : ScriptError::BadObject;
     }
     const ComPtr control = receiver<IKZybControl>(object);
-    return control ? SetControlProperty(*control, member, value, error) : ScriptError::BadObject;
+    return control ? SetFormProperty(*control, member, value, error) : ScriptError::BadObject;
 }
 
 HRESULT ControlType::call(int id, void* object, JSApiArguments& arguments, KJSVariant& result,
@@ -104,6 +104,6 @@ HRESULT ControlType::call(int id, void* object, JSApiArguments& arguments, KJSVa
         return MakeMemberAccessError(member, error, MemberAccess::Call);
 
     const ComPtr control = receiver<IKZybControl>(object);
-    return control ? ExecuteControlMethod(*control, member, arguments, result, resultType, error)
+    return control ? ExecuteFormMethod(*control, member, arguments, result, resultType, error)
                    : ScriptError::BadObject;
 }
