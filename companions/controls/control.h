@@ -10,6 +10,8 @@
 #include <list>
 #include <map>
 
+using Attributes = std::map<std::string, QString>;
+
 // What a control holds, apart from other controls.
 struct ControlData
 {
@@ -19,7 +21,8 @@ struct ControlData
     ItemList items;
 
     // What its stored element held that means nothing here. It is written back as it came.
-    std::map<std::string, QString> foreignAttributes;
+    Attributes foreignAttributes;
+    Attributes foreignFontAttributes;
     std::list<TiXmlElement> foreignElements;
 };
 

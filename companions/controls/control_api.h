@@ -76,7 +76,8 @@ private:
     bool hasCell(int row, int column);
 
     ComPtr<IKZybFont> m_font;
-    // The controls in it at any depth. A place stays the same, whatever ZOrder() does: it gives the member id.
+    // The controls in it at any depth. A place stays the same, whatever ZOrder() does: it gives the member
+    // id.
     std::vector<ComPtr<KControlApi>> m_members;
     QHash<QString, KControlApi*> m_membersByName;
 };

@@ -38,7 +38,8 @@ HRESULT CreateCtrlApi(ControlKind kind, IKZybControl** api)
 {
     if (!api || !FindControlKind(kind))
         return E_INVALIDARG;
-    *api = nubo::KComObject<KControlApi>::Create(nubo::KComObject<KControl>::Create(kind, QString())).detach();
+    *api =
+        nubo::KComObject<KControlApi>::Create(nubo::KComObject<KControl>::Create(kind, QString())).detach();
     return S_OK;
 }
 

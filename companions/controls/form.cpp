@@ -67,7 +67,7 @@ void KForm::Read(const TiXmlElement* element)
 
 void KForm::Write(TiXmlElement* parent)
 {
-    WriteControl(*this, vrx::xml::Append(*parent, kFormElement));
+    WriteControl(*this, vrx::xml::AppendElement(*parent, kFormElement));
     for (const TiXmlElement& element : m_foreignElements)
         parent->InsertEndChild(element);
 }

@@ -18,6 +18,10 @@ inline constexpr std::uint32_t Presentation = 0x80000401;
 inline constexpr std::uint32_t PdfEditor = 0x800004DB;
 } // namespace ApplicationType
 
+// The key of the filter that is the source of the application's events, and likewise of a document's: an
+// IDispatch with type information and connection points.
+inline constexpr int kEventSourceFilter = 0;
+
 struct IKApplicationServices
 {
     virtual void Trace(const QString& category, const QString& message) = 0;

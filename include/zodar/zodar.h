@@ -11,6 +11,7 @@
 #include <zodar/core_object_vector.h>
 #include <zodar/debug_console.h>
 #include <zodar/debugger.h>
+#include <zodar/dialog_objects.h>
 #include <zodar/engine.h>
 #include <zodar/event_info.h>
 #include <zodar/execution.h>

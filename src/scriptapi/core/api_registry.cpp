@@ -25,8 +25,6 @@ constexpr GlobalObjectRow kGlobalObjects[] = {
     {u"Platform", ScriptType::Platform, Receiver::Nothing},
 };
 
-constexpr int kNoMemberId = -1;
-
 } // namespace
 
 KZybApi_Mgr::KZybApi_Mgr(IKJSIDEInternals& ide) : m_ide(ide)

@@ -5,6 +5,8 @@
 
 #include <zodar/api_service.h>
 
+struct IKZybControlObject;
+
 // The globals that the library itself gives to scripts, and the objects it has made for each project's.
 class KZybApi_Mgr
 {
@@ -30,6 +32,12 @@ protected:
     bool FindProjectObject(IV8Project* project, std::u16string_view name, KJSVariant& result,
                            int* typeId) const;
 
+    // A form of the project, or else a control of its host document. A name gives the same object each time.
+    bool FindProjectDialog(IKJSProject& project, std::u16string_view name, KJSVariant& result, int* typeId);
+    // The same names: for the engine, without the forms that are busy; for code assistance, with their types.
+    static void ListProjectDialogs(IKJSProject& project, IJSPropertyList& sink);
+    static void DeclareProjectDialogs(IKJSProject& project, IJSPropertyList& list);
+
     // The names of the built-in functions and of the global objects, for the engine.
     void ListOwnGlobals(IJSPropertyList& sink) const;
     // The global objects with their types, for code assistance.
@@ -50,7 +58,11 @@ private:
         int typeId;
     };
 
+    static constexpr int kNoMemberId = -1;
+
     void RegisterGlobalFunctions();
+    bool CreateControlObject(IV8Project* project, IKZybControlObject& control, KJSVariant& result,
+                             int* typeId);
 
     std::unordered_map<IV8Project*, NameMap<ProjectObject>> m_projectObjects;
     NameMap<GlobalFunction> m_functions;

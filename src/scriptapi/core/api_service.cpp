@@ -97,14 +97,19 @@ void KZybApiService::EnumGlobals(IV8Project* project, IJSPropertyList* sink)
 void KZybApiService::DeclareProjectGlobals(IV8Project* project, IJSPropertyList& sink)
 {
     const ComPtr found = FindProject(project);
-    if (found && m_hostService)
+    if (!found)
+        return;
+    if (m_hostService)
         m_hostService->DeclareDocumentGlobals(found->GetHost(), &sink);
+    ListProjectDialogs(*found, sink);
 }
 
 void KZybApiService::DeclareGlobals(IKJSProject* project, IJSPropertyList* list)
 {
-    if (!list || project)
+    if (!list)
         return;
+    if (project)
+        return DeclareProjectDialogs(*project, *list);
     declareHostGlobals(list);
     DeclareGlobalObjects(list);
     m_rootMgr.Declare(*list);
@@ -144,8 +149,16 @@ bool KZybApiService::getProjectGlobal(IV8Project* project, const char16_t* name,
                                       MemberKind& kind, JSApiObject* type)
 {
     const ComPtr found = FindProject(project);
-    return found && m_hostService
-           && m_hostService->GetDocumentGlobal(found->GetHost(), name, &result, &kind, type);
+    if (!found)
+        return false;
+    if (m_hostService && m_hostService->GetDocumentGlobal(found->GetHost(), name, &result, &kind, type))
+        return true;
+
+    int typeId = kNoTypeId;
+    if (!FindProjectDialog(*found, NameView(name), result, &typeId))
+        return false;
+    kind = MemberKind::ReadOnly;
+    return DescribeOwnType(typeId, type);
 }
 
 bool KZybApiService::SetGlobal(IV8Project*, const char16_t* name, JSApiArguments* arguments,
@@ -229,4 +242,14 @@ bool KZybApiService::GetTypeInfo(int typeId, JSTypeInfo* info)
     if (own)
         *info = *own;
     return own != nullptr;
+}
+
+int KZybApiService::ControlTypeId(int controlKind)
+{
+    return ::ControlTypeId(static_cast<ControlKind>(controlKind));
+}
+
+bool KZybApiService::DescribeControl(IKZybControl* control, JSApiObject* type)
+{
+    return ::DescribeControl(control, type);
 }

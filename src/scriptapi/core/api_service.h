@@ -5,7 +5,7 @@
 
 // Answers the engine from three sources: the library's own globals, the host application's, and the host's
 // root objects. The IDE root owns it.
-class KZybApiService final : public KZybApi_Mgr, public IZYBApiService
+class KZybApiService final : public KZybApi_Mgr, public IZYBApiService, public IKZybApiServiceEx
 {
 public:
     // Loads the host's script API library and its root library, where there are any.
@@ -25,6 +25,9 @@ public:
     bool GetTypeInfo(int typeId, JSTypeInfo* info) override;
     IZYBCtorContainer* GetCtorContainer() override { return Constructors(); }
     IJSHostService* GetHostService() override { return m_hostService; }
+
+    int ControlTypeId(int controlKind) override;
+    bool DescribeControl(IKZybControl* control, JSApiObject* type) override;
 
     // For code assistance: without a project the globals of every script, with one those that it adds.
     void DeclareGlobals(IKJSProject* project, IJSPropertyList* list);

@@ -1,5 +1,6 @@
 #include "scriptapi/core/type_table.h"
 
+#include "scriptapi/objects/controls/control_type.h"
 #include "scriptapi/objects/ffi/ffi_closure.h"
 #include "scriptapi/objects/ffi/ffi_function.h"
 #include "scriptapi/objects/ffi/ffi_global.h"
@@ -13,6 +14,7 @@
 #include "scriptapi/vba/enumerations.h"
 
 #include <zodar/debug_console.h>
+#include <zodar/dialog_objects.h>
 
 namespace {
 
@@ -34,6 +36,26 @@ constexpr TypeRow kTypes[] = {
     {ScriptType::FfiClosure, {KFfiClosure::GetProperties, u"FfiClosure"}},
     {ScriptType::FfiPointer, {KFfiPointer::GetProperties, u"FfiPointer"}},
     {ScriptType::Platform, {KJSPlatform::GetProperties, u"Platform"}},
+    {ScriptType::Dialog, {KZybDialog::GetProperties, u"Dialog"}},
+    {ScriptType::PushButton, {KZybPushButton::GetProperties, u"PushButton"}},
+    {ScriptType::Label, {KZybLabel::GetProperties, u"Label"}},
+    {ScriptType::TextEdit, {KZybTextEdit::GetProperties, u"TextEdit"}},
+    {ScriptType::ComboBox, {KZybComboBox::GetProperties, u"ComboBox"}},
+    {ScriptType::ListBox, {KZybListBox::GetProperties, u"ListBox"}},
+    {ScriptType::CheckBox, {KZybCheckBox::GetProperties, u"CheckBox"}},
+    {ScriptType::OptionButton, {KZybOptionButton::GetProperties, u"OptionButton"}},
+    {ScriptType::ToggleButton, {KZybToggleButton::GetProperties, u"ToggleButton"}},
+    {ScriptType::ScrollBar, {KZybScrollBar::GetProperties, u"ScrollBar"}},
+    {ScriptType::SpinBox, {KZybSpinBox::GetProperties, u"SpinBox"}},
+    {ScriptType::Frame, {KZybFrame::GetProperties, u"Frame"}},
+    {ScriptType::Page, {KZybPage::GetProperties, u"Page"}},
+    {ScriptType::MultiPage, {KZybMultiPage::GetProperties, u"MultiPage"}},
+    {ScriptType::HLayout, {KZybHLayout::GetProperties, u"HLayout"}},
+    {ScriptType::VLayout, {KZybVLayout::GetProperties, u"VLayout"}},
+    {ScriptType::HSpacer, {KZybHSpacer::GetProperties, u"HSpacer"}},
+    {ScriptType::VSpacer, {KZybHSpacer::GetProperties, u"VSpacer"}},
+    {ScriptType::Font, {KZybFont::GetProperties, u"Font"}},
+    {ScriptType::RefEdit, {KZybRefEdit::GetProperties, u"RefEdit"}},
     {ScriptType::MsgBoxStyle, {JSMsgBoxStyle::GetProperties, u"JSMsgBoxStyle"}},
     {ScriptType::MsgBoxResult, {JSMsgBoxResult::GetProperties, u"JSMsgBoxResult"}},
     {ScriptType::AppWinStyle, {JSAppWinStyle::GetProperties, u"JSAppWinStyle"}},

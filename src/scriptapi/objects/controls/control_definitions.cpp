@@ -114,7 +114,10 @@ std::vector<ParamRow> ParametersOf(ControlMember method)
     constexpr ParamOption kOptional = ParamOption::Optional;
     switch (method) {
     case Move:
-        return {{VT_I4, u"nX"}, {VT_I4, u"nY", kOptional}, {VT_I4, u"nWidth", kOptional}, {VT_I4, u"nHeight", kOptional}};
+        return {{VT_I4, u"nX"},
+                {VT_I4, u"nY", kOptional},
+                {VT_I4, u"nWidth", kOptional},
+                {VT_I4, u"nHeight", kOptional}};
     case ZOrder:
         return {{VT_I4, u"Position"}};
     case Show:

@@ -15,7 +15,8 @@ void show(IKZybControl& form, JSApiArguments& arguments)
 }
 
 // A name that no control has gives a null object.
-HRESULT findControl(IKZybControl& form, JSApiArguments& arguments, KJSVariant& result, JSApiObject* resultType)
+HRESULT findControl(IKZybControl& form, JSApiArguments& arguments, KJSVariant& result,
+                    JSApiObject* resultType)
 {
     if (arguments.count < 1)
         return E_INVALIDARG;
@@ -33,7 +34,8 @@ HRESULT move(IKZybControl& control, JSApiArguments& arguments)
     if (arguments.count < 1 || arguments.count > 4)
         return S_OK;
     const auto given = [&](int index, ControlMember property) {
-        return index < arguments.count ? arguments[index].ToI4() : static_cast<int>(control.GetNumber(property));
+        return index < arguments.count ? arguments[index].ToI4()
+                                       : static_cast<int>(control.GetNumber(property));
     };
     return control.Move(given(0, ControlMember::Left), given(1, ControlMember::Top),
                         given(2, ControlMember::Width), given(3, ControlMember::Height));
@@ -131,7 +133,7 @@ HRESULT call(IKZybControl& control, ControlMember id, JSApiArguments& arguments,
 } // namespace
 
 HRESULT ExecuteFormMethod(IKZybControl& control, ControlMember id, JSApiArguments& arguments,
-                             KJSVariant& result, JSApiObject* resultType, KJSVariant& error)
+                          KJSVariant& result, JSApiObject* resultType, KJSVariant& error)
 {
     return RefuseFailure(call(control, id, arguments, result, resultType), id, error, MemberAccess::Call);
 }

@@ -64,7 +64,7 @@ HRESULT SetPlainProperty(IKZybProperties& object, ControlMember id, KJSVariant& 
 }
 
 HRESULT GetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
-                           KJSVariant& error)
+                        KJSVariant& error)
 {
     switch (id) {
     case ControlMember::Name:

@@ -6,7 +6,7 @@
 #include <zodar/controls.h>
 
 HRESULT GetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& result, JSApiObject* resultType,
-                           KJSVariant& error);
+                        KJSVariant& error);
 HRESULT SetFormProperty(IKZybControl& control, ControlMember id, KJSVariant& value, KJSVariant& error);
 
 // The same for the properties that are a text or a number, which are all that a font has.

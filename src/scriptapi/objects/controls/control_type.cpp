@@ -32,7 +32,8 @@ MemberRow declarationOf(ControlMember id, const ControlTypeDefinition& type)
     return row;
 }
 
-HRESULT getExtensionMember(int id, void* object, KJSVariant& result, JSApiObject* resultType, KJSVariant& error)
+HRESULT getExtensionMember(int id, void* object, KJSVariant& result, JSApiObject* resultType,
+                           KJSVariant& error)
 {
     const ComPtr extension = receiver<IKZybControlEx>(object);
     JSApiArguments none;

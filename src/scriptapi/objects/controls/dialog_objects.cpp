@@ -7,7 +7,9 @@
     void Class::GetProperties(void*, const JSContextEnv&, JSApiGetter& getter, JSApiSetter& setter,          \
                               JSApiMethod& method, IJSPropertyList* members)                                 \
     {                                                                                                        \
-        std::tie(getter, setter, method) = std::tuple(GetInMainThread, SetInMainThread, ExecuteInMainThread); \
+        getter = GetInMainThread;                                                                            \
+        setter = SetInMainThread;                                                                            \
+        method = ExecuteInMainThread;                                                                        \
         ControlType::Of<typeId>().declare(members);                                                          \
     }                                                                                                        \
     HRESULT Class::GetInMainThread(bool, const JSContextEnv&, int id, void* object, KJSVariant& result,      \
