@@ -8,12 +8,24 @@
 
 #include <com/variant.h>
 #include <zodar/core_interfaces.h>
+#include <zodar/tokens.h>
 
 #include <list>
 
 struct IKJSModuleCode;
 struct IKJSProject;
-struct KZybFunctionRange;
+
+// Where a function stands in its module. Both ends count as inside.
+struct KZybFunctionRange
+{
+    bool HasOffset(int offset) const { return start.offset <= offset && offset <= end.offset; }
+    bool HasLine(int line) const { return start.line <= line && line <= end.line; }
+
+    KJSLint::Position start;
+    KJSLint::Position end;       // just after the closing brace
+    KJSLint::Position bodyStart; // the opening brace
+    KJSLint::Position bodyEnd;   // the end of the last statement
+};
 
 struct IKJSFunction : IKCoreObject
 {

@@ -10,6 +10,7 @@ class KIpcHostAppConnector;
 class KZybApiService;
 class KZybDebugger;
 class KZybNativeAddons;
+struct IJSHostService;
 struct IV8Engine;
 struct IV8Project;
 
@@ -26,6 +27,8 @@ struct IKJSIDEInternals : IKJSIDE
     virtual KZybApiService* GetApiServiceObject() = 0;
     virtual KZybNativeAddons* GetNativeAddonTable() = 0;
     virtual KIpcHostAppConnector* GetHostAppConnector() = 0;
+    // That of the API service; null when there is none, and once the root is closed.
+    virtual IJSHostService* GetHostService() = 0;
     // An outermost run begins.
     virtual void CountExecution() = 0;
 

@@ -1,0 +1,244 @@
+#include <suite/xml.h>
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string_view>
+
+namespace vrx::xml {
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr char32_t kFirstNonAscii = 0x80;
+constexpr std::size_t kLongestReference = 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kNamedReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+
+std::string toUtf8(char32_t code)
+{
+    if (!QChar::requiresSurrogates(code))
+        return QString(QChar(code)).toStdString();
+    const QChar pair[] = {QChar::highSurrogate(code), QChar::lowSurrogate(code)};
+    return QString(pair, std::size(pair)).toStdString();
+}
+
+// TinyXML recurses once for each level, so the depth is measured first. That measure holds only if both
+// readers take the same bytes for markup, and TinyXML lets a broken character, reference or declaration
+// swallow what follows. So it gets a copy that has none of the last two, and reads it byte by byte.
+class Screen
+{
+public:
+    explicit Screen(std::string_view input) : m_rest(input.substr(0, input.find('\0')))
+    {
+        if (m_rest.starts_with(kByteOrderMark))
+            m_rest.remove_prefix(kByteOrderMark.size());
+        m_output.reserve(m_rest.size());
+        while (!m_rest.empty() && !isTooDeep()) {
+            copyCharacters('<');
+            if (!m_rest.empty())
+                copyMarkup();
+        }
+    }
+
+    bool isTooDeep() const { return m_depth > kMaxDepth; }
+    const std::string& output() const { return m_output; }
+
+private:
+    void copyMarkup()
+    {
+        if (m_rest.starts_with("<!--")) {
+            copyThrough("<!--");
+            copyThrough("-->");
+        } else if (m_rest.starts_with("<![CDATA[")) {
+            copyThrough("]]>");
+        } else if (startsDeclaration()) {
+            const std::string_view declaration = take(lengthThrough(">"));
+            m_output.append("<?xml").append(std::ranges::count(declaration, '\n'), '\n').append("?>");
+        } else if (m_rest.size() > 1 && startsName(m_rest[1])) {
+            copyStartTag();
+        } else {
+            if (m_rest.starts_with("</") && m_depth > 0)
+                --m_depth;
+            copyThrough(">");
+        }
+    }
+
+    bool startsDeclaration() const
+    {
+        const QLatin1String rest(m_rest.data(), static_cast<int>(m_rest.size()));
+        return rest.startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive);
+    }
+
+    static bool startsName(unsigned char byte) { return byte >= 0x7F || byte == '_' || std::isalpha(byte); }
+
+    void copyStartTag()
+    {
+        for (copy(m_rest.find_first_of("\"'>")); !m_rest.empty() && m_rest.front() != '>';
+             copy(m_rest.find_first_of("\"'>"))) {
+            const char quote = m_rest.front();
+            copy(1);
+            copyCharacters(quote);
+            copy(1);
+        }
+        if (m_output.back() != '/')
+            ++m_depth;
+        copy(1);
+    }
+
+    void copyCharacters(char end)
+    {
+        const char stops[] = {end, '&', '\0'};
+        for (copy(m_rest.find_first_of(stops)); m_rest.starts_with('&'); copy(m_rest.find_first_of(stops)))
+            copyReference();
+    }
+
+    // An ampersand that begins no reference stands for itself.
+    void copyReference()
+    {
+        const std::string_view reference =
+            m_rest.substr(0, m_rest.substr(0, kLongestReference).find(';') + 1);
+        const std::optional<char32_t> code = codeOf(reference);
+        if (code >= kFirstNonAscii) {
+            take(reference.size());
+            m_output += toUtf8(*code);
+        } else if (code || std::ranges::count(kNamedReferences, reference) > 0) {
+            copy(reference.size());
+        } else {
+            take(1);
+            m_output += "&amp;";
+        }
+    }
+
+    static std::optional<char32_t> codeOf(std::string_view reference)
+    {
+        if (!reference.starts_with("&#"))
+            return std::nullopt;
+        const bool isHex = reference.starts_with("&#x");
+        const char* const semicolon = &reference.back();
+        std::uint32_t code = 0;
+        const auto [end, error] =
+            std::from_chars(reference.data() + (isHex ? 3 : 2), semicolon, code, isHex ? 16 : 10);
+        if (error != std::errc() || end != semicolon || code > QChar::LastValidCodePoint)
+            return std::nullopt;
+        return code;
+    }
+
+    std::size_t lengthThrough(std::string_view end) const
+    {
+        return std::min(m_rest.find(end), m_rest.size()) + end.size();
+    }
+
+    std::string_view take(std::size_t count)
+    {
+        const std::string_view taken = m_rest.substr(0, count);
+        m_rest.remove_prefix(taken.size());
+        return taken;
+    }
+
+    void copy(std::size_t count) { m_output += take(count); }
+    void copyThrough(std::string_view end) { copy(lengthThrough(end)); }
+
+    std::string_view m_rest;
+    std::string m_output;
+    int m_depth = 0;
+};
+
+template <class Node, class... Arguments>
+Node& append(TiXmlNode& parent, Arguments&&... arguments)
+{
+    auto node = std::make_unique<Node>(std::forward<Arguments>(arguments)...);
+    return static_cast<Node&>(*parent.LinkEndChild(node.release()));
+}
+
+} // namespace
+
+std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document)
+{
+    const Screen screen({bytes.constData(), static_cast<std::size_t>(bytes.size())});
+    if (screen.isTooDeep()) {
+        return Error{static_cast<int>(std::ranges::count(screen.output(), '\n')) + 1,
+                     QStringLiteral("Elements are nested too deeply.")};
+    }
+
+    const auto restore = qScopeGuard(
+        [condensed = TiXmlBase::IsWhiteSpaceCondensed()] { TiXmlBase::SetCondenseWhiteSpace(condensed); });
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+        return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
+    return std::nullopt;
+}
+
+TiXmlElement& Begin(TiXmlDocument& document, const char* rootName)
+{
+    append<TiXmlDeclaration>(document, "1.0", "UTF-8", "");
+    return AppendElement(document, rootName);
+}
+
+QByteArray Print(const TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return QByteArray::fromStdString(printer.Str());
+}
+
+std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent)
+{
+    std::vector<const TiXmlElement*> children;
+    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement())
+        children.push_back(child);
+    return children;
+}
+
+QByteArray AttributeBytes(const TiXmlElement& element, const char* name)
+{
+    const std::string* const value = element.Attribute(std::string(name));
+    return value ? QByteArray::fromStdString(*value) : QByteArray();
+}
+
+QString Attribute(const TiXmlElement& element, const char* name)
+{
+    const std::string* const value = element.Attribute(std::string(name));
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+int IntAttribute(const TiXmlElement& element, const char* name)
+{
+    return AttributeBytes(element, name).toInt();
+}
+
+bool BoolAttribute(const TiXmlElement& element, const char* name)
+{
+    return AttributeBytes(element, name) == "true";
+}
+
+std::optional<QString> Text(const TiXmlElement* element)
+{
+    if (!element || !element->FirstChild())
+        return std::nullopt;
+    return QString::fromStdString(element->FirstChild()->ValueStr());
+}
+
+TiXmlElement& AppendElement(TiXmlNode& parent, const char* name)
+{
+    return append<TiXmlElement>(parent, name);
+}
+
+void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text)
+{
+    append<TiXmlText>(AppendElement(parent, name), text.toStdString());
+}
+
+void SetAttribute(TiXmlElement& element, const char* name, const QString& value)
+{
+    element.SetAttribute(std::string(name), value.toStdString());
+}
+
+void SetBoolAttribute(TiXmlElement& element, const char* name, bool value)
+{
+    element.SetAttribute(name, value ? "true" : "false");
+}
+
+} // namespace vrx::xml

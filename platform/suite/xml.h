@@ -1,0 +1,45 @@
+#pragma once
+
+// Reading and writing the suite's XML files with TinyXML, around its weak spots.
+
+#include <com/export.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <tinyxml.h>
+
+#include <optional>
+#include <vector>
+
+namespace vrx::xml {
+
+struct Error
+{
+    int line = 0; // from 1; 0 when it is not known
+    QString text;
+};
+
+// Reads UTF-8 and keeps white space. After an error `document` holds what came before it; one that is nested
+// deeper than any file needs stays empty.
+ZODAR_API std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document);
+
+// Gives an empty document its declaration and its root element.
+ZODAR_API TiXmlElement& Begin(TiXmlDocument& document, const char* rootName);
+ZODAR_API QByteArray Print(const TiXmlDocument& document);
+
+ZODAR_API std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent);
+// Empty, and 0, for an attribute that is missing.
+ZODAR_API QByteArray AttributeBytes(const TiXmlElement& element, const char* name);
+ZODAR_API QString Attribute(const TiXmlElement& element, const char* name);
+ZODAR_API int IntAttribute(const TiXmlElement& element, const char* name);
+ZODAR_API bool BoolAttribute(const TiXmlElement& element, const char* name);
+// The value of the first child; nothing without one, or without the element.
+ZODAR_API std::optional<QString> Text(const TiXmlElement* element);
+
+ZODAR_API TiXmlElement& AppendElement(TiXmlNode& parent, const char* name);
+ZODAR_API void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text);
+ZODAR_API void SetAttribute(TiXmlElement& element, const char* name, const QString& value);
+ZODAR_API void SetBoolAttribute(TiXmlElement& element, const char* name, bool value);
+
+} // namespace vrx::xml

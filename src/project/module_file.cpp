@@ -1,0 +1,52 @@
+#include "project/module_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool isHeaderLine(QStringView line)
+{
+    const QString squeezed = line.toString().remove(' ').remove('\t');
+    return squeezed.startsWith(u"AttributeModule_Name=\"") && squeezed.endsWith('"');
+}
+
+} // namespace
+
+ModuleFile ReadModuleFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {ModuleFileResult::FileMissing};
+    if (!file.open(QIODevice::ReadOnly))
+        return {ModuleFileResult::FileUnusable};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return {ModuleFileResult::FileUnusable};
+    return {ModuleFileResult::Done, std::move(bytes)};
+}
+
+ModuleFileResult WriteModuleFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return written ? ModuleFileResult::Done : ModuleFileResult::FileUnusable;
+}
+
+QString HeaderLine(QStringView moduleName)
+{
+    return QStringLiteral("Attribute Module_Name = \"%1\"\n").arg(moduleName);
+}
+
+std::optional<QString> TakeHeaderLine(QString& text)
+{
+    for (const QStringRef& line : text.splitRef('\n')) {
+        if (!isHeaderLine(line))
+            continue;
+        const QString name = line.toString().section('"', 1, 1).trimmed();
+        text.remove(line.position(), line.size() + 1);
+        return name;
+    }
+    return std::nullopt;
+}

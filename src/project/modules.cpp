@@ -1,0 +1,99 @@
+#include "project/modules.h"
+
+#include "project/module_code.h"
+#include "project/module_dialog.h"
+#include "project/project.h"
+
+#include <suite/xml.h>
+
+IKJSModuleBase* KZybModules::FindByName(const char16_t* name)
+{
+    return FindItem([wanted = QStringView(name)](IKJSModuleBase* module) {
+        return wanted.compare(QStringView(module->GetName()), Qt::CaseInsensitive) == 0;
+    });
+}
+
+IKJSModuleBase* KZybModules::FindById(int id)
+{
+    return FindItem([id](IKJSModuleBase* module) { return module->GetId() == id; });
+}
+
+IKJSModuleBase* KZybModules::AddModule(ModuleType type, bool initFlag)
+{
+    const ComPtr self(this);
+    const QString name = MakeModuleName(type == ModuleType::Code ? "Module%1" : "UserForm%1", type);
+    const ComPtr module = createModule(type, name, FreeId(*this), initFlag);
+    InsertModule(module.get());
+    return module && !module->IsClosing() ? module.get() : nullptr;
+}
+
+bool KZybModules::InsertModule(IKJSModuleBase* module)
+{
+    if (!module || module->IsClosing() || IsClosing() || IndexOf(module) >= 0)
+        return false;
+
+    const ComPtr held(module);
+    ProjectOf(*GetOwner()).InvalidateAnalysis();
+    const bool added = AddItem(module);
+    NotifyIde(*module, NotifyId::ModuleInserted);
+    return added;
+}
+
+bool KZybModules::RemoveItem(IKCoreObject* item)
+{
+    if (IKJSProject* const project = GetOwner(); project && Query<IKJSModuleCode>(item))
+        ProjectOf(*project).OnCodeModuleRemoved();
+    return KCoreObjectVector::RemoveItem(item);
+}
+
+void KZybModules::SaveXml(TiXmlElement& parent)
+{
+    for (const ComPtr<IKJSModuleBase>& module : Items()) {
+        if (auto* const stored = dynamic_cast<IKStoredModule*>(module.get()))
+            stored->SaveXml(parent);
+    }
+}
+
+void KZybModules::LoadModule(const TiXmlElement& element)
+{
+    const bool isCode = element.ValueStr() == KZybModuleCode::kElement;
+    if (!isCode && element.ValueStr() != KZybModuleDialog::kElement)
+        return;
+
+    const ComPtr module =
+        createModule(isCode ? ModuleType::Code : ModuleType::Dialog, vrx::xml::Attribute(element, "name"),
+                     vrx::xml::IntAttribute(element, "id"), false);
+    if (!module)
+        return;
+    if (dynamic_cast<IKStoredModule&>(*module).LoadXml(element))
+        InsertModule(module.get());
+    else
+        module->Close();
+}
+
+QString KZybModules::MakeModuleName(const QString& format, ModuleType type)
+{
+    const auto isOfType = [type](const ComPtr<IKJSModuleBase>& module) { return module->GetType() == type; };
+    for (auto number = std::ranges::count_if(Items(), isOfType) + 1;; ++number) {
+        if (QString name = format.arg(number); !FindByName(Utf16(name)))
+            return name;
+    }
+}
+
+ComPtr<IKJSModuleBase> KZybModules::createModule(ModuleType type, const QString& name, int id, bool initFlag)
+{
+    if (IsClosing())
+        return nullptr;
+
+    if (type == ModuleType::Code) {
+        const ComPtr module = nubo::KComObject<KZybModuleCode>::Create();
+        module->Init(GetOwner(), name, id, initFlag);
+        return module;
+    }
+    if (type == ModuleType::Dialog) {
+        const ComPtr module = nubo::KComObject<KZybModuleDialog>::Create();
+        module->Init(GetOwner(), name, id);
+        return module;
+    }
+    return nullptr;
+}

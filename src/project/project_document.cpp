@@ -1,0 +1,106 @@
+// The project document: the XML in which the host keeps a project. The reader takes whatever it can use.
+
+#include "project/project.h"
+
+namespace xml = vrx::xml;
+
+namespace {
+
+void saveProperty(TiXmlElement& parent, const ProjectProperty& property)
+{
+    TiXmlElement& element = xml::AppendElement(parent, "property");
+    xml::SetAttribute(element, "desc", property.description);
+    xml::SetBoolAttribute(element, "lock", property.lock);
+    element.SetAttribute(std::string("password"), property.password.toStdString());
+}
+
+void loadProperty(const TiXmlElement& element, ProjectProperty& property)
+{
+    property.description = xml::Attribute(element, "desc");
+    property.lock = xml::BoolAttribute(element, "lock");
+    property.password = xml::AttributeBytes(element, "password");
+}
+
+} // namespace
+
+HRESULT KZybProject::SaveToStream(IStream** stream)
+{
+    if (!stream)
+        return E_POINTER;
+    const ComPtr self(this);
+    RebuildFunctions();
+    if (!HasContent())
+        return S_OK;
+
+    TiXmlDocument document;
+    TiXmlElement& root = xml::Begin(document, "document");
+    xml::SetAttribute(root, "version", QStringView(m_ide->GetVersion()).toString());
+    xml::AppendTextElement(root, "name", m_name);
+    saveProperty(root, m_property);
+    xml::AppendTextElement(root, "activemodule", QString::number(GetActiveModule()->GetId()));
+    m_modules->SaveXml(root);
+    SaveFunctionsData(root);
+    if (m_extension)
+        root.InsertEndChild(*m_extension);
+
+    ComPtr saved = CreateMemoryStream(xml::Print(document));
+    saved->Seek(0, SeekOrigin::End, nullptr);
+    *stream = saved.detach();
+    m_modified = false;
+    return S_OK;
+}
+
+void KZybProject::LoadFromStream(IStream& stream)
+{
+    TiXmlDocument document;
+    xml::Parse(ReadWholeStream(stream).value_or(QByteArray()), document);
+    if (!document.RootElement())
+        return;
+
+    std::optional<int> activeModule;
+    for (const TiXmlElement* const element : xml::ChildElements(*document.RootElement())) {
+        const std::string& kind = element->ValueStr();
+        if (kind == "property") {
+            loadProperty(*element, m_property);
+        } else if (kind == "activemodule") {
+            if (const std::optional<QString> id = xml::Text(element))
+                activeModule = id->toInt();
+        } else if (kind == "extention") {
+            m_extension.emplace(*element);
+        } else if (kind == "name") {
+            if (const std::optional<QString> name = xml::Text(element))
+                SetName(Utf16(*name));
+        } else if (kind == "functionsdata") {
+            LoadFunctionsData(*element);
+        } else {
+            m_modules->LoadModule(*element);
+        }
+    }
+    if (activeModule)
+        m_modules->SetActiveItem(m_modules->FindById(*activeModule), nullptr);
+}
+
+void KZybProject::SaveFunctionsData(TiXmlElement& parent)
+{
+    TiXmlElement& all = xml::AppendElement(parent, "functionsdata");
+    for (int index = 0; IKJSFunction* const function = m_functions->GetItem(index); ++index) {
+        const FunctionData* const data = dataOf(function);
+        if (!data)
+            continue;
+        TiXmlElement& element = xml::AppendElement(all, "functiondata");
+        xml::SetAttribute(element, "name", QStringView(function->GetName()).toString());
+        xml::AppendTextElement(element, "shortcut", data->shortcut);
+        xml::AppendTextElement(element, "description", data->description);
+    }
+}
+
+void KZybProject::LoadFunctionsData(const TiXmlElement& all)
+{
+    for (const TiXmlElement* const element : xml::ChildElements(all)) {
+        if (element->ValueStr() != "functiondata")
+            continue;
+        FunctionData& data = m_functionData[xml::Attribute(*element, "name")];
+        data.shortcut = xml::Text(element->FirstChildElement("shortcut")).value_or(data.shortcut);
+        data.description = xml::Text(element->FirstChildElement("description")).value_or(data.description);
+    }
+}

@@ -1,0 +1,141 @@
+// Single modules on their way out of a project and into it.
+
+#include "project/module_file.h"
+#include "project/project.h"
+
+#include <QSet>
+
+namespace xml = vrx::xml;
+
+namespace {
+
+// The dialog module's element, if the bytes are those of a dialog module's file.
+const TiXmlElement* findDialog(const QByteArray& bytes, TiXmlDocument& document)
+{
+    xml::Parse(bytes, document);
+    const TiXmlElement* const first = TiXmlHandle(document.RootElement()).FirstChild().ToElement();
+    return first && first->ValueStr() == KZybModuleDialog::kElement ? first : nullptr;
+}
+
+// The name, with the first number behind it that it needs to be no module's exactly.
+QString numberedName(const KZybModules& modules, const QString& name)
+{
+    QSet<QString> taken;
+    for (const ComPtr<IKJSModuleBase>& module : modules.Items())
+        taken.insert(QStringView(module->GetName()).toString());
+    QString candidate = name;
+    for (int number = 1; taken.contains(candidate); ++number)
+        candidate = name + QString::number(number);
+    return candidate;
+}
+
+bool refusesFile(ModuleFileResult nameCheck)
+{
+    return nameCheck == ModuleFileResult::NameEmpty || nameCheck == ModuleFileResult::NameTaken;
+}
+
+} // namespace
+
+ModuleFileResult KZybProject::ExportModule(const char16_t* path, IKJSModuleBase* module)
+{
+    QByteArray bytes;
+    if (const ComPtr code = Query<IKJSModuleCode>(module)) {
+        bytes = (HeaderLine(code->GetName()) + code->GetDocument()->ToPlainText()).toUtf8();
+    } else if (auto* const dialog = dynamic_cast<KZybModuleDialog*>(module)) {
+        TiXmlDocument document;
+        dialog->ExportXml(xml::Begin(document, "document"));
+        bytes = xml::Print(document);
+    } else {
+        return ModuleFileResult::UnknownModuleType;
+    }
+    return WriteModuleFile(QStringView(path).toString(), bytes);
+}
+
+ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)
+{
+    const ComPtr self(this);
+    const QString fileName = QStringView(path).toString();
+    const ModuleFile file = ReadModuleFile(fileName);
+    if (file.result != ModuleFileResult::Done)
+        return file.result;
+
+    QString unnamed;
+    QString& moduleName = name ? *name : unnamed;
+    TiXmlDocument document;
+    if (const TiXmlElement* const dialog =
+            fileName.endsWith(".js") ? nullptr : findDialog(file.bytes, document))
+        return importDialog(*dialog, moduleName);
+    return fileName.endsWith(".uf") ? ModuleFileResult::NoDialogInFile : importCode(file.text(), moduleName);
+}
+
+ModuleFileResult KZybProject::InsertFileText(const char16_t* path, IKJSModuleBase* module, QString* name)
+{
+    const ModuleFile file = ReadModuleFile(QStringView(path).toString());
+    if (file.result != ModuleFileResult::Done)
+        return file.result;
+
+    QString text = file.text();
+    if (const std::optional<QString> header = TakeHeaderLine(text)) {
+        if (name)
+            *name = *header;
+        const bool namesActiveModule =
+            GetActiveModule() && *header == QStringView(GetActiveModule()->GetName());
+        if (const ModuleFileResult check = CheckModuleName(*header); !namesActiveModule && refusesFile(check))
+            return check;
+    }
+
+    IKZybModuleWindow* const window = module ? module->GetWindow() : nullptr;
+    KTextCursor cursor = window ? *window->GetCursor() : KTextCursor();
+    if (cursor.isNull())
+        return ModuleFileResult::UnknownModuleType;
+    const EditBlock oneUndoStep(cursor);
+    cursor.insertText(text);
+    return ModuleFileResult::Done;
+}
+
+ModuleFileResult KZybProject::CheckModuleName(const QString& name)
+{
+    if (name.isEmpty())
+        return ModuleFileResult::NameEmpty;
+    if (!CheckName(name))
+        return ModuleFileResult::NameInvalid;
+    return m_modules->FindByName(Utf16(name)) ? ModuleFileResult::NameTaken : ModuleFileResult::Done;
+}
+
+ModuleFileResult KZybProject::importDialog(const TiXmlElement& element, QString& name)
+{
+    name = xml::Attribute(element, "name").trimmed();
+    const ModuleFileResult check = CheckModuleName(name);
+    if (refusesFile(check))
+        return check;
+
+    if (const ComPtr module =
+            static_cast<KZybModuleDialog*>(m_modules->AddModule(ModuleType::Dialog, false))) {
+        if (check == ModuleFileResult::Done)
+            module->SetName(Utf16(name));
+        module->ImportXml(element);
+        SetModified(true);
+    }
+    return ModuleFileResult::Done;
+}
+
+ModuleFileResult KZybProject::importCode(QString text, QString& name)
+{
+    ModuleFileResult check = ModuleFileResult::Done;
+    if (const std::optional<QString> header = TakeHeaderLine(text)) {
+        name = *header;
+        check = CheckModuleName(name);
+    }
+    if (check == ModuleFileResult::NameEmpty)
+        return check;
+
+    if (const ComPtr module = addCodeModule()) {
+        if (check == ModuleFileResult::NameTaken)
+            module->SetName(Utf16(numberedName(*m_modules, name)));
+        else if (check == ModuleFileResult::Done)
+            module->SetName(Utf16(name));
+        module->GetDocument()->SetPlainText(text);
+        SetModified(true);
+    }
+    return ModuleFileResult::Done;
+}

@@ -1,0 +1,83 @@
+// Between the lines of the joined script, which the engine knows, and those of the modules.
+
+#include "project/project.h"
+
+#include <zodar/debugger.h>
+
+IKJSModuleCode* KZybProject::FindModuleByLocation(int* line)
+{
+    if (!line || *line < 0)
+        return nullptr;
+    for (const ComPtr<KZybModuleCode>& module : codeModules()) {
+        if (*line < module->GetLineCount())
+            return module.get();
+        *line -= module->GetLineCount();
+    }
+    return nullptr;
+}
+
+HRESULT KZybProject::SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id)
+{
+    if (!module || !location || !id)
+        return E_FAIL;
+    if (m_state < ProjectState::Started || IsCodeChanged())
+        return E_ABORT;
+    if (m_scriptId == 0)
+        return E_FAIL;
+
+    location->scriptId = m_scriptId;
+    for (const ComPtr<KZybModuleCode>& before : codeModules()) {
+        if (before.get() == module)
+            break;
+        location->lineNumber += before->GetLineCount();
+    }
+    if (!m_ide->GetDebugger()->SetBreakPointAtLocation(location, id))
+        return E_FAIL;
+    if (FindModuleByLocation(&location->lineNumber) == module)
+        return S_OK;
+
+    // The engine found no code before the module's end, and went on into another.
+    const UniqueBstr stray(std::exchange(*id, nullptr));
+    RemoveBreakPoint(stray.get());
+    return E_FAIL;
+}
+
+HRESULT KZybProject::RemoveBreakPoint(const char16_t* id)
+{
+    if (!id)
+        return E_FAIL;
+    if (m_state < ProjectState::Started)
+        return E_ABORT;
+    return m_ide->GetDebugger()->RemoveBreakPoint(id) ? S_OK : E_FAIL;
+}
+
+void KZybProject::RestoreBreakPoints()
+{
+    if (m_scriptId != 0)
+        std::ranges::for_each(codeModules(), &KZybModuleCode::ReplayBreakPoints);
+}
+
+void KZybProject::OnUncaughtException(const char16_t* message, const V8ExceptionDetail* given)
+{
+    const ComPtr self(this);
+    if (IsClosing() || !m_ide->CallHandlers(ShowReason::Exception))
+        return;
+    m_ide->ShowIDE();
+
+    V8ExceptionDetail detail = given ? *given : V8ExceptionDetail();
+    // A script that fails to compile has no id yet.
+    const bool isOwnScript = m_state != ProjectState::Started || detail.scriptId == m_scriptId;
+    int line = detail.lineNumber;
+    const ComPtr module(isOwnScript ? FindModuleByLocation(&line) : nullptr);
+    if (!module) {
+        Notify<NotifyId::ScriptException>(*m_ide, this, message, &detail);
+        return;
+    }
+
+    detail.lineNumber = line;
+    const ComPtr window(module->GetWindow());
+    if (window)
+        window->SetVisible(true);
+    Notify<NotifyId::ScriptException>(window ? static_cast<IKCoreObject&>(*window) : *m_ide, module.get(),
+                                      message, &detail);
+}

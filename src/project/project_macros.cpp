@@ -1,0 +1,119 @@
+// What a project keeps about its macros besides their code, and where a recorded one begins.
+
+#include "analysis/syntax/characters.h"
+#include "project/project.h"
+
+#include <zodar/recorder.h>
+
+namespace {
+
+bool IsJSIdentifier(QStringView name)
+{
+    const auto isPart = [](QChar unit) { return KJSLint::isIdentifierPart(unit.unicode()); };
+    return !name.isEmpty() && KJSLint::isIdentifierStart(name.front().unicode())
+           && std::ranges::all_of(name.mid(1), isPart);
+}
+
+} // namespace
+
+const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)
+{
+    const FunctionData* const data = dataOf(function);
+    return data ? Utf16(data->shortcut) : nullptr;
+}
+
+HRESULT KZybProject::SetFunctionShortcut(IKJSFunction* function, const char16_t* text)
+{
+    if (!function || !text)
+        return E_FAIL;
+    m_functionData[QStringView(function->GetName()).toString()].shortcut = QStringView(text).toString();
+    return S_OK;
+}
+
+const char16_t* KZybProject::GetFunctionDescription(IKJSFunction* function)
+{
+    const FunctionData* const data = dataOf(function);
+    return data ? Utf16(data->description) : nullptr;
+}
+
+HRESULT KZybProject::SetFunctionDescription(const char16_t* name, const char16_t* text)
+{
+    const QString key = QStringView(name).toString();
+    if (text)
+        m_functionData[key].description = QStringView(text).toString();
+    else
+        m_functionData.erase(key);
+    return S_OK;
+}
+
+bool KZybProject::RunMacroByShortcut(char16_t character)
+{
+    const ComPtr self(this);
+    RebuildFunctions();
+    for (const auto& [name, data] : m_functionData) {
+        IKJSFunction* const function =
+            data.shortcut.startsWith(QChar(character)) ? m_functions->FindByName(Utf16(name)) : nullptr;
+        if (function && !function->HasParameters()) {
+            function->Run(nullptr, 0, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+HRESULT KZybProject::StartRecording(const char16_t* name, const char16_t* description)
+{
+    if (!IsJSIdentifier(name))
+        return E_FAIL;
+    const ComPtr self(this);
+    if (!ShowUnlocked())
+        return S_OK;
+    RebuildFunctions();
+    if (IKJSFunction* const existing = m_functions->FindByName(name))
+        return existing->Show();
+
+    Notify(*m_ide, NotifyId::RecordingStarts, this);
+    if (IKJSModuleCode* const module = GetMacroModule())
+        module->Activate();
+    IKJSRecorder& recorder = *m_ide->GetRecorder();
+    const HRESULT result = recorder.StartMacro(this, name, description);
+    recorder.Stop();
+    return result;
+}
+
+IKJSModuleCode* KZybProject::GetMacroModule()
+{
+    for (int number = 0;; ++number) {
+        const QString name = "NewMacros" + (number > 0 ? QString::number(number) : QString());
+        IKJSModuleBase* const module = m_modules->FindByName(Utf16(name));
+        if (!module)
+            return CreateCodeModule(name);
+        if (const ComPtr code = Query<IKJSModuleCode>(module))
+            return code.get();
+    }
+}
+
+bool KZybProject::ShowUnlocked()
+{
+    m_ide->ShowIDE();
+    if (m_property.IsLocked())
+        Notify(*m_ide, NotifyId::ProjectLocked, this);
+    return !m_property.IsLocked();
+}
+
+const KZybProject::FunctionData* KZybProject::dataOf(IKJSFunction* function) const
+{
+    const auto found =
+        function ? m_functionData.find(QStringView(function->GetName()).toString()) : m_functionData.end();
+    return found == m_functionData.end() ? nullptr : &found->second;
+}
+
+IKJSModuleCode* KZybProject::CreateCodeModule(const QString& name)
+{
+    const std::vector modules = codeModules();
+    const auto unused = std::ranges::find_if(modules, &KZybModuleCode::IsEmptyDefault);
+    const ComPtr<IKJSModuleCode> module = unused != modules.end() ? *unused : addCodeModule();
+    if (module)
+        module->SetName(Utf16(name));
+    return module && !module->IsClosing() ? module.get() : nullptr;
+}

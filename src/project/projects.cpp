@@ -1,0 +1,54 @@
+#include "project/projects.h"
+
+#include "project/project.h"
+
+IKJSProject* KZybProjects::FindProject(int scriptId)
+{
+    return FindItem([scriptId](IKJSProject* project) { return project->GetScriptId() == scriptId; });
+}
+
+IKJSProject* KZybProjects::GetItemById(IKHostDocument* document)
+{
+    return FindItem([document](IKJSProject* project) { return project->GetHost() == document; });
+}
+
+IKJSProject* KZybProjects::AddProject(IKHostDocument* document, DocumentEvent kind)
+{
+    return addProject(document, kind, nullptr);
+}
+
+void KZybProjects::OnItemActivated(IKCoreObject* item)
+{
+    if (IV8Project* const engineProject = static_cast<KZybProject*>(item)->GetEngineProject())
+        engineProject->Activate();
+}
+
+IKJSProject* KZybProjects::OpenProject(IKHostDocument* document, DocumentEvent kind, IStream& stored)
+{
+    return addProject(document, kind, &stored);
+}
+
+IKJSProject* KZybProjects::addProject(IKHostDocument* document, DocumentEvent kind, IStream* stored)
+{
+    if (!document || IsClosing())
+        return nullptr;
+
+    const ComPtr project = nubo::KComObject<KZybProject>::Create(Internals(*ParentAs<IKJSIDE>(*this)));
+    project->Init(*document, kind);
+    if (stored)
+        project->LoadFromStream(*stored);
+    if (project->IsClosing())
+        return nullptr;
+
+    AddItem(project.get());
+    AnnounceProject(*project->GetIDE(), *project);
+    if ((stored || kind != DocumentEvent::OpenedBare) && !project->HasContent())
+        project->GetModules()->AddModule(ModuleType::Code, true);
+    return project->IsClosing() ? nullptr : project.get();
+}
+
+void AnnounceProject(IKJSIDE& ide, IKJSProject& project)
+{
+    IKJSModuleBase* const module = project.GetActiveModule();
+    Notify<NotifyId::ProjectOpened>(ide, &project, module ? module->GetId() : -1);
+}
