@@ -32,6 +32,7 @@
 #include <zodar/script_members.h>
 #include <zodar/script_object.h>
 #include <zodar/script_value.h>
+#include <zodar/terminal.h>
 #include <zodar/text_block.h>
 #include <zodar/text_cursor.h>
 #include <zodar/text_undo_command.h>

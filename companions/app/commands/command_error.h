@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+enum class ExitStatus { Done = 0, Failed = 1, BadInput = 2, Interrupted = 130 };
+
+// Ends a command with ExitStatus::BadInput. The text is the whole line that the user sees.
+class CommandError : public std::runtime_error
+{
+public:
+    explicit CommandError(const QString& problem) : CommandError(QStringLiteral("zodar"), problem) {}
+    // `place` is a file, possibly with a line.
+    CommandError(const QString& place, const QString& problem)
+        : std::runtime_error((place + ": error: " + problem).toStdString())
+    {}
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <zodar/engine.h>
+
+#include <csignal>
+#include <thread>
+
+// While it exists, Ctrl-C stops the running script, a wait for input and the event loop, so that the command
+// can shut down in order. A second Ctrl-C ends the process at once. There is one at a time.
+class InterruptWatch
+{
+public:
+    explicit InterruptWatch(IV8Engine& engine);
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+    ~InterruptWatch();
+
+    static bool interrupted();
+
+private:
+    struct sigaction m_previous = {};
+    std::thread m_thread;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "host/host.h"
+
+#include <QStringList>
+
+// Opens one project from at most one project document and any module files. The library tolerates whatever it
+// is given; this does not, and throws a CommandError where anything would be dropped, renamed or altered.
+IKJSProject& OpenProjectFiles(Host& host, const QStringList& files,
+                              DocumentEvent event = DocumentEvent::OpenedWithoutEvents);
+
+// The extension of a module's file, with its dot.
+QString ModuleFileExtension(ModuleType type);

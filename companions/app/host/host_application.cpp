@@ -1,0 +1,63 @@
+#include "host/host_application.h"
+
+#include <suite/dirs.h>
+#include <suite/library.h>
+#include <zodar/project.h>
+
+#include <iostream>
+
+void KHostApplication::Start()
+{
+    Attach(this, nullptr);
+    CreateZYB(this, static_cast<IKApplication*>(this), 0, m_ide.put());
+}
+
+void KHostApplication::ShutDown()
+{
+    while (!m_documents.empty())
+        CloseDocument(m_documents.back().get());
+    m_ide->Close();
+    m_ide.reset();
+    Close();
+}
+
+IKJSProject* KHostApplication::OpenDocument(ComPtr<KHostDocument> document, DocumentEvent event)
+{
+    KHostDocument* const opened = m_documents.emplace_back(std::move(document)).get();
+    opened->Init(this);
+    m_ide->OnDocumentEvent(opened, event);
+    m_ide->OnDocumentEvent(opened, DocumentEvent::Activated);
+    return m_ide->GetProjects()->GetItemById(opened);
+}
+
+void KHostApplication::CloseDocument(IKHostDocument* document)
+{
+    const ComPtr held(document);
+    if (std::erase_if(m_documents, [&](const auto& each) { return each.get() == document; }) == 0)
+        return;
+    m_ide->OnDocumentEvent(document, DocumentEvent::Closed);
+    document->Close();
+}
+
+HRESULT KHostApplication::QueryInterface(const IID& iid, void** object)
+{
+    return AnswerQuery<IKApplication, IKCoreObject, IKScriptableApplication>(this, iid, object);
+}
+
+// The networking libraries take longer to load than most macros take to run, so they wait for a request.
+INetworkManagerFactory* KHostApplication::GetNetworkManagerFactory()
+{
+    vrx::ksafe::KLibrary library(vrx::dirs::frameworkLibrary("hostnet"));
+    const auto factory = library.entryPoint<INetworkManagerFactory*()>("GetNetworkManagerFactory");
+    return factory ? factory() : nullptr;
+}
+
+IKScriptableDocument* KHostApplication::GetActiveDocument()
+{
+    return m_documents.empty() ? nullptr : m_documents.back().get();
+}
+
+void KHostApplication::Trace(const QString&, const QString& message)
+{
+    std::cerr << "zodar: warning: " << message.toStdString() << '\n';
+}

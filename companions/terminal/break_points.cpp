@@ -1,0 +1,73 @@
+#include "break_points.h"
+
+#include "console.h"
+
+#include <zodar/code_document.h>
+#include <zodar/project.h>
+
+namespace {
+
+// An invalid handle when the place names no line.
+KTextBlock findLine(IKJSIDE& ide, const QString& place)
+{
+    const QString name = place.section(u':', 0, 0);
+    bool isNumber = false;
+    const int number = place.section(u':', 1, 1).toInt(&isNumber);
+    if (!isNumber) {
+        PrintError(QString("\"%1\" is not of the form MODULE:LINE").arg(place));
+        return {};
+    }
+
+    IKJSProject* const project = ide.GetActiveProject();
+    const ComPtr module = Query<IKJSModuleCode>(project ? project->GetModules()->FindByName(Utf16(name)) : nullptr);
+    if (!module) {
+        PrintError(QString("there is no code module \"%1\"").arg(name));
+        return {};
+    }
+    if (number < 1 || number > module->GetLineCount()) {
+        PrintError(name + " has no line " + QString::number(number));
+        return {};
+    }
+    return module->GetDocument()->FindBlockByNumber(number - 1);
+}
+
+QString placeOf(const KTextBlock& line)
+{
+    return PlaceText(*line.document()->GetCodeModule(), line.blockNumber());
+}
+
+} // namespace
+
+QString PlaceText(IKJSModuleBase& module, int line)
+{
+    return QStringView(module.GetName()).toString() + u':' + QString::number(line + 1);
+}
+
+std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
+{
+    KTextBlock line = findLine(ide, place);
+    if (!line.isValid())
+        return std::nullopt;
+
+    // The engine moves a breakpoint down to the next statement.
+    if (line.setBreakPoint(BreakPointStatus::Enabled, true, place.section(u':', 2))) {
+        for (KTextBlock set = line; set.isValid(); set = set.next()) {
+            if (set.breakPointStatus() == BreakPointStatus::Enabled)
+                return placeOf(set);
+        }
+    }
+    PrintError("there is no code at " + placeOf(line));
+    return std::nullopt;
+}
+
+bool DeleteBreakPoint(IKJSIDE& ide, const QString& place)
+{
+    KTextBlock line = findLine(ide, place);
+    if (!line.isValid())
+        return false;
+    if (line.breakPointStatus() == BreakPointStatus::None) {
+        PrintError("there is no breakpoint at " + placeOf(line));
+        return false;
+    }
+    return line.setBreakPoint(BreakPointStatus::None, false, {});
+}

@@ -1,0 +1,76 @@
+#include "questions.h"
+
+#include "console.h"
+
+#include <QStringList>
+
+namespace {
+
+struct Button
+{
+    const char* label;
+    int code;
+};
+
+constexpr Button kOk{"OK", 1};
+constexpr Button kCancel{"Cancel", 2};
+constexpr Button kAbort{"Abort", 3};
+constexpr Button kRetry{"Retry", 4};
+constexpr Button kIgnore{"Ignore", 5};
+constexpr Button kYes{"Yes", 6};
+constexpr Button kNo{"No", 7};
+
+// By the style's lowest four bits.
+const std::vector<Button> kButtonSets[] = {
+    {kOk}, {kOk, kCancel}, {kAbort, kRetry, kIgnore}, {kYes, kNo, kCancel}, {kYes, kNo}, {kRetry, kCancel},
+};
+
+QString withTitle(const QString& title, const QString& prompt)
+{
+    return title.isEmpty() ? prompt : title + ": " + prompt;
+}
+
+// Asks until the answer begins a button's label, or is its code.
+int choose(const QString& question, const std::vector<Button>& buttons, const Button& preset)
+{
+    QStringList labels;
+    for (const Button& button : buttons)
+        labels.append(button.label);
+
+    while (const std::optional<QString> line = Ask(question + " [" + labels.join(u'/') + "] ")) {
+        const QString answer = line->trimmed();
+        if (answer.isEmpty())
+            return preset.code;
+        for (const Button& button : buttons) {
+            if (QString(button.label).startsWith(answer, Qt::CaseInsensitive) || answer.toInt() == button.code)
+                return button.code;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int AskMessageBox(const QString& prompt, const QString& title, std::uint32_t style)
+{
+    const std::size_t set = style & 0xF;
+    const std::size_t preset = (style >> 8) & 0x3;
+    if (set == 0 || set >= std::size(kButtonSets)) {
+        PrintLine(withTitle(title, prompt));
+        return kOk.code;
+    }
+    const std::vector<Button>& buttons = kButtonSets[set];
+    return choose(withTitle(title, prompt), buttons, buttons[preset < buttons.size() ? preset : 0]);
+}
+
+std::optional<QString> AskInputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const QString offer = defaultText.isEmpty() ? QString() : " [" + defaultText + u']';
+    const std::optional<QString> answer = Ask(withTitle(title, prompt) + offer + u' ');
+    return answer && answer->isEmpty() ? defaultText : answer;
+}
+
+bool AskToLoadLibrary(const QString& path)
+{
+    return choose("Let the macro load the native library " + path + u'?', {kYes, kNo}, kNo) == kYes.code;
+}

@@ -1,0 +1,149 @@
+#include "break_points.h"
+#include "console.h"
+#include "debug_prompt.h"
+#include "questions.h"
+
+#include <suite/com_object.h>
+#include <zodar/code_document.h>
+#include <zodar/engine.h>
+#include <zodar/ide.h>
+#include <zodar/notify.h>
+#include <zodar/project.h>
+#include <zodar/syntax_exception.h>
+#include <zodar/terminal.h>
+#include <zodar/window.h>
+
+#include <QFileInfo>
+
+namespace {
+
+QString text(const char16_t* units)
+{
+    return QStringView(units).toString();
+}
+
+QString describe(const KJSLint::SyntaxException& violation)
+{
+    const QString advice = QStringLiteral(" (`zodar set %1 false` switches this check off)");
+    if (violation.code == KJSLint::SyntaxError::Redeclaration)
+        return u'"' + violation.text + "\" is declared twice at the top level" + advice.arg("DisAllowIdRedeclaration");
+    return "only declarations with simple values may stand at the top level"
+           + advice.arg("DisAllowInvalidExpressionInGlobal");
+}
+
+class Terminal : public IKTerminal
+{
+public:
+    explicit Terminal(IKJSIDE& ide) : m_ide(ide), m_prompt(ide) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        return AnswerQuery<IKTerminal, IKNotifyFilter>(this, iid, object);
+    }
+
+    bool OnNotify(zutNotify* notify) override;
+
+    void AllowLibrary(const QString& path) override { m_allowed.append(QFileInfo(path).canonicalFilePath()); }
+    bool SetBreakPoint(const QString& place) override { return AddBreakPoint(m_ide, place).has_value(); }
+    void ReportError(const QString& message) override { report(nullptr, 0, 0, message); }
+    bool HasReportedError() override { return m_reportedError; }
+    bool HasQuit() override { return m_prompt.hasQuit(); }
+
+private:
+    void watchWindows();
+    void answer(zutNotify& notify);
+    void report(IKCoreObject* sender, int line, int column, const QString& message);
+
+    IKJSIDE& m_ide; // holds this object
+    DebugPrompt m_prompt;
+    QStringList m_allowed;
+    bool m_reportedError = false;
+    bool m_reportedDisabled = false;
+};
+
+bool Terminal::OnNotify(zutNotify* notify)
+{
+    switch (notify->id) {
+    case NotifyId::OutputText:
+        PrintLine(NotifyCast<NotifyId::OutputText>(*notify).arg1);
+        break;
+    case NotifyId::EditorShown:
+        watchWindows();
+        break;
+    case NotifyId::ScriptException: {
+        const auto& exception = NotifyCast<NotifyId::ScriptException>(*notify);
+        report(notify->sender, exception.arg2->lineNumber, exception.arg2->startColumn, text(exception.arg1));
+        break;
+    }
+    case NotifyId::DiagnosticViolated: {
+        const KJSLint::SyntaxException& violation = *NotifyCast<NotifyId::DiagnosticViolated>(*notify).arg1;
+        report(notify->sender, violation.start.line, violation.start.column, describe(violation));
+        break;
+    }
+    case NotifyId::ShowAtRequested: {
+        const auto& failure = NotifyCast<NotifyId::ShowAtRequested>(*notify);
+        PrintError(text(failure.arg1) + ": " + text(failure.arg2));
+        break;
+    }
+    case NotifyId::RunRefusedByDocument:
+        ReportError("the document does not allow macros to run");
+        break;
+    case NotifyId::ExecutionDisabled:
+        if (!std::exchange(m_reportedDisabled, true))
+            ReportError("a script ran out of memory, so macros can no longer run");
+        break;
+    case NotifyId::CallFramesChanged:
+        m_prompt.converse();
+        break;
+    default:
+        answer(*notify);
+    }
+    return true;
+}
+
+// Errors are announced on the window of their module, just after the editor was asked to show itself.
+void Terminal::watchWindows()
+{
+    for (int index = 0; IKJSProject* const project = m_ide.GetProjects()->GetItem(index); ++index) {
+        for (int each = 0; IKJSModuleBase* const module = project->GetModules()->GetItem(each); ++each) {
+            if (IKZybModuleWindow* const window = module->GetWindow())
+                window->SetFilter(IKJSIDE::kMainWindowFilter, this);
+        }
+    }
+}
+
+void Terminal::answer(zutNotify& notify)
+{
+    if (notify.id == NotifyId::MessageBox) {
+        const auto& box = NotifyCast<NotifyId::MessageBox>(notify);
+        *box.arg4 = AskMessageBox(text(box.arg1), text(box.arg2), box.arg3);
+    } else if (notify.id == NotifyId::InputBox) {
+        const auto& box = NotifyCast<NotifyId::InputBox>(notify);
+        if (const std::optional<QString> entered = AskInputBox(text(box.arg2), text(box.arg3), text(box.arg4)))
+            *box.arg1 = MakeBstr(*entered).release();
+    } else if (notify.id == NotifyId::ConfirmLibraryLoad) {
+        const auto& question = NotifyCast<NotifyId::ConfirmLibraryLoad>(notify);
+        *question.arg1 = m_allowed.contains(text(question.arg2)) || AskToLoadLibrary(text(question.arg2));
+    }
+}
+
+void Terminal::report(IKCoreObject* sender, int line, int column, const QString& message)
+{
+    m_reportedError = true;
+    const ComPtr module = Query<IKJSModuleCode>(sender);
+    if (!module || line < 0)
+        return PrintError(message);
+
+    PrintError(PlaceText(*module, line) + u':' + QString::number(column + 1), message);
+    PrintSourceLine(module->GetLinesText(line, 1), column);
+}
+
+} // namespace
+
+HRESULT CreateZYBMainWindow(IKJSIDE* ide, IKNotifyFilter** window)
+{
+    if (!ide || !window)
+        return E_INVALIDARG;
+    *window = nubo::KComObject<Terminal>::Create(*ide).detach();
+    return S_OK;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The user-interface library that comes with Zodar has no windows. Its main window prints output and errors,
+// takes answers from stdin, and shows a prompt at each pause. A host finds it as the root's main-window filter.
+
+#include <zodar/core_interfaces.h>
+
+#include <QString>
+
+struct IKTerminal : IKNotifyFilter
+{
+    static constexpr IID kIid{"0F6D3B88-5C17-4E92-A4D1-7B2E90C63F45"};
+
+    // The native library may be loaded without a question.
+    virtual void AllowLibrary(const QString& path) = 0;
+    // "MODULE:LINE[:CONDITION]" in the active project. False after it has told the user why not.
+    virtual bool SetBreakPoint(const QString& place) = 0;
+    // Tells the user of an error that has no place in a module.
+    virtual void ReportError(const QString& text) = 0;
+    // Whether any exception, violated diagnostic or refusal was reported.
+    virtual bool HasReportedError() = 0;
+    // Whether the user has stopped the macro from the prompt.
+    virtual bool HasQuit() = 0;
+};
