@@ -9,8 +9,8 @@
 #include <zodar/ide.h>
 #include <zodar/notify.h>
 #include <zodar/project.h>
-#include <zodar/syntax_exception.h>
 #include <zodar/terminal.h>
+#include <zodar/tokenizer.h>
 #include <zodar/window.h>
 
 #include <QFileInfo>
@@ -25,7 +25,7 @@ QString text(const char16_t* units)
 QString describe(const KJSLint::SyntaxException& violation)
 {
     const QString advice = QStringLiteral(" (`zodar set %1 false` switches this check off)");
-    if (violation.code == KJSLint::SyntaxError::Redeclaration)
+    if (violation.code == KJSLint::JSExceptionType::Redeclaration)
         return u'"' + violation.text + "\" is declared twice at the top level" + advice.arg("DisAllowIdRedeclaration");
     return "only declarations with simple values may stand at the top level"
            + advice.arg("DisAllowInvalidExpressionInGlobal");

@@ -11,6 +11,11 @@ struct CommandResult
     QString err;
 };
 
+inline void PrintTo(const CommandResult& result, std::ostream* out)
+{
+    *out << "status " << result.status << "\nstdout:\n" << result.out << "stderr:\n" << result.err;
+}
+
 // Runs the zodar command to its end, with `input` on stdin.
 CommandResult RunZodar(const QStringList& arguments, const QByteArray& input = {},
                        const QString& folder = {});

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool isProjectDocument(const QString& path)
-{
-    return path.endsWith(".xml");
-}
-
 QString lineOf(const QString& path, qint64 line)
 {
     return path + u':' + QString::number(line);
@@ -121,7 +116,7 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
     QStringList documents;
     QStringList moduleFiles;
     for (const QString& path : files)
-        (isProjectDocument(path) ? documents : moduleFiles).append(path);
+        (IsProjectDocument(path) ? documents : moduleFiles).append(path);
     if (documents.size() > 1)
         throw CommandError(documents[1], "only one project document can be given");
 
@@ -130,6 +125,11 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
     for (const QString& path : moduleFiles)
         importModule(project, path);
     return project;
+}
+
+bool IsProjectDocument(const QString& path)
+{
+    return path.endsWith(".xml");
 }
 
 QString ModuleFileExtension(ModuleType type)

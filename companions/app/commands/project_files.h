@@ -9,5 +9,7 @@
 IKJSProject& OpenProjectFiles(Host& host, const QStringList& files,
                               DocumentEvent event = DocumentEvent::OpenedWithoutEvents);
 
+bool IsProjectDocument(const QString& path);
+
 // The extension of a module's file, with its dot.
 QString ModuleFileExtension(ModuleType type);

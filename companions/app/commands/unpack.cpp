@@ -54,6 +54,8 @@ void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& fold
 
 ExitStatus Unpack(const Options& options)
 {
+    if (!IsProjectDocument(options.files.first()))
+        throw CommandError(options.files.first(), "is no project document (.xml)");
     Host host;
     IKJSProject& project = OpenProjectFiles(host, options.files);
     const ModuleFiles files = planFiles(*project.GetModules(), options.files.first());

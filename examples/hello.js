@@ -1,0 +1,3 @@
+function Main(name = "world") {
+    Console.log(`Hello, ${name}!`);
+}

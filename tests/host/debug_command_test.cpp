@@ -1,0 +1,60 @@
+#include "command_test.h"
+
+class DebugCommand : public CommandTest
+{
+protected:
+    DebugCommand()
+    {
+        folder.write("m.js", "function Main(start) {\n"
+                             "    const seen = {start, list: [1, 'b']};\n"
+                             "    let sum = 0;\n"
+                             "    for (let i = 1; i <= 3; i++)\n"
+                             "        sum += twice(i);\n"
+                             "    return sum;\n"
+                             "}\n");
+        folder.write("t.js", "function twice(n) {\n"
+                             "    // a comment\n"
+                             "\n"
+                             "    const result = 2 * n;\n"
+                             "    return result;\n"
+                             "}\n");
+    }
+
+    CommandResult debug(const QString& options, const QByteArray& input)
+    {
+        return zodar("debug m.js t.js " + options, input);
+    }
+};
+
+TEST_F(DebugCommand, StopsAtTheFirstStatementAndSteps)
+{
+    EXPECT_THAT(debug("-- x", "next\nprint seen\nprint seen.list\nbreak t:2\ncontinue\nnext\ndelete t:4\nout\n"),
+                Prints("paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n[1, \"b\"]\n"
+                       "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:5 in Main\n12\n"));
+}
+
+TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
+{
+    EXPECT_THAT(debug("--break \"t:4:n > 1 ? n == 3 : false\"", "where\nprint n\nframe 1\nprint sum\nquit\n"),
+                Prints("paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n3\n#1 Main at m:5\n6\n"));
+}
+
+TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
+{
+    const QByteArrayList mistakes = {"stpe",      "print",     "where now", "print nobody", "print (",  "frame 9",
+                                     "frame -1",  "break x:1", "break t:3", "break t:99",   "break t", "delete t:5"};
+    const CommandResult result = debug("--break t:4", mistakes.join('\n') + "\nprint n\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "paused at t:4 in twice\n1\n12\n");
+    EXPECT_EQ(result.err.count('\n'), mistakes.size()) << result.err;
+
+    EXPECT_THAT(debug("--break x:1", ""), FailsWith(2, "there is no code module \"x\""));
+}
+
+TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
+{
+    folder.write("p.xml", "<document><codemodule name='m' id='1'><codetext>function Main() {\nvar a = 1;\nreturn a;\n}"
+                          "</codetext><breakpoints linenumber='2' breakpointStatus='enable'/></codemodule></document>");
+    EXPECT_THAT(zodar("debug p.xml"), Prints("paused at m:3 in Main\n1\n"));
+    EXPECT_THAT(zodar("run p.xml", "quit\n"), Prints("1\n"));
+}

@@ -1,0 +1,103 @@
+#include "command_test.h"
+
+#include <suite/dirs.h>
+
+#include <QDir>
+
+#include <csignal>
+
+class RunCommand : public CommandTest
+{
+protected:
+    CommandResult run(const QByteArray& code, const QString& more = {}, const QByteArray& input = {})
+    {
+        folder.write("m.js", code);
+        return zodar("run m.js " + more, input);
+    }
+};
+
+TEST_F(RunCommand, PrintsOutputThenTheResult)
+{
+    EXPECT_THAT(zodar("run " + SourcePath("examples/hello.js")), Prints("Hello, world!\n"));
+    EXPECT_THAT(run("async function Add(a, b) { console.log(Application.Name); debugger; await 0; return a + b; }",
+                    "--macro Add --app qel -- 1 --2"),
+                Prints("qel\n1--2\n"));
+}
+
+TEST_F(RunCommand, AnErrorPointsAtItsModuleLineAndColumn)
+{
+    folder.write("tools.js", "function fail() {\n\tthrow new Error('boom');\n}");
+    const CommandResult result = run("function Main() {\n  Console.log('before');\n  fail();\n}", "tools.js");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "before\n");
+    EXPECT_EQ(result.err, "tools:2:2: error: Error: boom\n\tthrow new Error('boom');\n\t^\n");
+}
+
+TEST_F(RunCommand, FailuresSayWhatAndWhere)
+{
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"function Main() {\n  let = = 1;\n}", 1, "m:2:9: error: SyntaxError"},
+        {"function Other() { ) }", 1, "m:1:20: error: SyntaxError"},
+        {"async function Main() {\n  await 0;\n  throw new Error('late');\n}", 1, "m:3:"},
+        {"function Main() { return new Promise(() => {}); }", 1, "nothing can settle"},
+        {"function Main() { Main(); }", 1, "RangeError"},
+        {"function Main() {}\nMain();", 1, "m:2:1: error: only declarations"},
+        {"function One() {}\nfunction Two() {}", 2, "the macros are One, Two"},
+    };
+    for (const auto& [code, status, message] : cases)
+        EXPECT_THAT(run(code), FailsWith(status, message)) << code;
+}
+
+TEST_F(RunCommand, ARefusalNamesTheSettingThatSwitchesItOff)
+{
+    folder.write("m.js", "var a = 1;\nvar a = 2;\nfunction Main() { return a; }");
+    EXPECT_THAT(zodar("check m.js"), FailsWith(1, "`zodar set DisAllowIdRedeclaration false`"));
+    EXPECT_THAT(zodar("set DisAllowIdRedeclaration false"), Prints(""));
+    EXPECT_THAT(zodar("check m.js"), Prints(""));
+    EXPECT_THAT(zodar("run m.js"), Prints("2\n"));
+    EXPECT_THAT(zodar("set DisAllowIdRedeclaration true"), Prints(""));
+    EXPECT_THAT(zodar("set Other true"), FailsWith(2, "the settings are"));
+}
+
+TEST_F(RunCommand, QuestionsAreAnsweredOnStdin)
+{
+    const QByteArray code = R"(function Main() {
+        return [MsgBox("Hi"), MsgBox("Go?", jsYesNo, "T"), MsgBox("Sure?", jsOKCancel + jsDefaultButton2),
+                InputBox("Name?", "", "Ann"), InputBox("Age?"), MsgBox("More?", jsYesNo)].join();
+    })";
+    EXPECT_THAT(run(code, "", "what\nn\n\n\n42\n"),
+                Prints("Hi\nT: Go? [Yes/No] \nT: Go? [Yes/No] \nSure? [OK/Cancel] \nName? [Ann] \nAge? \n"
+                       "More? [Yes/No] \n1,7,2,Ann,42,0\n"));
+}
+
+TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
+{
+    for (const QByteArray statement : {"for (;;);", "for (;;) try { InputBox('?'); } catch {}"}) {
+        QProcess process;
+        process.start(vrx::dirs::launchExePath(),
+                      {"run", folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }")});
+        ASSERT_TRUE(process.waitForReadyRead(-1));
+        kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.exitCode(), 130);
+        EXPECT_EQ(process.readAllStandardError(), "");
+    }
+}
+
+TEST_F(RunCommand, SaysWhichOfItsOwnFilesIsMissingOrAltered)
+{
+    for (const char* const part : {"bin", "lib", "share"})
+        ASSERT_EQ(QProcess::execute("cp", {"-a", BuildPath(part), folder.path()}), 0);
+    const auto runCopy = [&] {
+        QProcess process;
+        process.start(folder.filePath("bin/zodar"), {"run", SourcePath("examples/hello.js")});
+        process.waitForFinished();
+        return CommandResult{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+
+    const QString script = "share/zodar/data/js/fetch.js";
+    folder.write(script, folder.read(script).mid(8));
+    EXPECT_THAT(runCopy(), FailsWith(0, "fetch.js"));
+    QFile::remove(folder.filePath("lib/zodar/libtarvix.so"));
+    EXPECT_THAT(runCopy(), FailsWith(2, "libtarvix.so"));
+}

@@ -1,0 +1,84 @@
+#include "command_test.h"
+
+#include <QDir>
+
+using StorageCommand = CommandTest;
+
+namespace {
+
+QByteArray document(const QByteArrayList& moduleNames)
+{
+    QByteArray modules;
+    for (const QByteArray& name : moduleNames)
+        modules += "<codemodule name=\"" + name + "\" id=\"1\"><codetext>function f() {}</codetext></codemodule>";
+    return "<document>" + modules + "</document>";
+}
+
+} // namespace
+
+TEST_F(StorageCommand, PackThenUnpackGivesTheCodeBack)
+{
+    const QByteArray code = "\n  // <&> &#x41; \"q\" \f \xF0\x9F\x98\x80\nfunction One(a, b) {\n\treturn a < b;\n}\n\n";
+    const QByteArray named = "Attribute Module_Name = \"Tools\"\nfunction Two() {}";
+    folder.write("module1.js", code);
+    folder.write("other.js", named);
+    folder.write("blank.js", " \n");
+
+    EXPECT_THAT(zodar("pack module1.js other.js blank.js --output p.xml"), Prints(""));
+    EXPECT_THAT(zodar("list p.xml"), Prints("module1:3: One(a, b)\nTools:1: Two()\n"));
+    EXPECT_THAT(zodar("unpack p.xml --output out/src"), Prints(""));
+    EXPECT_EQ(folder.read("out/src/module1.js"), "Attribute Module_Name = \"module1\"\n" + code);
+    EXPECT_EQ(folder.read("out/src/Tools.js"), named);
+    EXPECT_EQ(folder.read("out/src/blank.js"), "Attribute Module_Name = \"blank\"\n \n");
+    EXPECT_EQ(QDir(folder.filePath("out/src")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)
+{
+    folder.write("a.js", "function f() {}");
+    folder.write("A.js", "");
+    folder.write("again.js", "Attribute Module_Name = \"a\"\n");
+    folder.write("bad.js", "Attribute Module_Name = \"x/y\"\n");
+    folder.write("latin.js", "\n// gr\xFCn");
+    folder.write("code.uf", "<document/>");
+    folder.write("cut.xml", "<document>\n<name>x</name>\n<codemodule>\n</document>");
+    folder.write("deep.xml", QByteArray("<a>").repeated(100'000) + QByteArray("</a>").repeated(100'000));
+    folder.write("empty.xml", "");
+    folder.write("escape.xml", document({"../x"}));
+    folder.write("twice.xml", document({"m", "m"}));
+    folder.write("out", "precious");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"pack missing.xml", "missing.xml: error: cannot be read"},
+        {"pack missing.js", "missing.js: error: cannot be read"},
+        {"pack out", "out: error: is neither"},
+        {"pack cut.xml", "cut.xml:4: error: malformed XML"},
+        {"pack deep.xml", "deep.xml:1: error: malformed XML"},
+        {"pack empty.xml", "empty.xml:1: error: malformed XML"},
+        {"pack twice.xml escape.xml", "only one project document"},
+        {"pack a.js a.js", "a.js: error: there is a module named \"a\""},
+        {"pack a.js A.js", "A.js: error: there is a module named \"A\""},
+        {"pack a.js again.js", "again.js: error: there is a module named \"a\""},
+        {"pack bad.js", "\"x/y\" cannot be the name"},
+        {"pack latin.js", "latin.js:2: error: this is not UTF-8"},
+        {"pack code.uf", "holds no form"},
+        {"unpack escape.xml", "\"../x\" is no plain file name"},
+        {"unpack twice.xml", "would share the file \"m.js\""},
+        {"unpack a.js", "is no project document"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;
+        EXPECT_EQ(folder.read("out"), "precious");
+    }
+}
+
+TEST_F(StorageCommand, AFailedUnpackLeavesTheFolderAsItWas)
+{
+    folder.write("p.xml", document({"a", "b"}));
+    QDir(folder.path()).mkpath("out/b.js");
+    folder.write("out/a.js", "old");
+
+    EXPECT_THAT(zodar("unpack p.xml --output out"), FailsWith(2, "b.js: error: cannot be written"));
+    EXPECT_EQ(folder.read("out/a.js"), "old");
+    EXPECT_THAT(zodar("pack p.xml --output nowhere/p.xml"), FailsWith(2, "cannot be written"));
+}
