@@ -36,7 +36,8 @@ CLI::Option* addText(CLI::App& command, const char* name, QString& field, const 
     return command.add_option_function<std::string>(name, store, help)->type_name(type);
 }
 
-CLI::Option* addTexts(CLI::App& command, const char* name, QStringList& field, const char* type, const char* help)
+CLI::Option* addTexts(CLI::App& command, const char* name, QStringList& field, const char* type,
+                      const char* help)
 {
     const auto store = [&field](const std::vector<std::string>& texts) {
         for (const std::string& text : texts)
@@ -54,11 +55,12 @@ CommandLine::CommandLine()
 
     addRunning("run", "Run a macro", Run);
     addTexts(addRunning("debug", "Run a macro, with a prompt at each pause", Debug), "--break",
-             m_options.breakPoints, "MODULE:LINE[:CONDITION]", "Pause there, not at the macro's first statement");
+             m_options.breakPoints, "MODULE:LINE[:CONDITION]",
+             "Pause there, not at the macro's first statement");
     addOnFiles("check", "Compile, and apply the diagnostics", Check);
     addOnFiles("list", "List the macros", List);
-    addText(addOnFiles("pack", "Write the files into one project document", Pack), "--output", m_options.output,
-            "PROJECT.xml", "The document to write")
+    addText(addOnFiles("pack", "Write the files into one project document", Pack), "--output",
+            m_options.output, "PROJECT.xml", "The document to write")
         ->required();
 
     CLI::App& unpack = add("unpack", "Write a project document's modules into files", Unpack);
@@ -66,7 +68,8 @@ CommandLine::CommandLine()
     addText(unpack, "--output", m_options.output, "DIR", "The folder to write into")->required();
 
     CLI::App& set = add("set", "Switch a diagnostic on or off", Set);
-    addText(set, "SETTING", m_options.setting, "", "DisAllowIdRedeclaration or DisAllowInvalidExpressionInGlobal")
+    addText(set, "SETTING", m_options.setting, "",
+            "DisAllowIdRedeclaration or DisAllowInvalidExpressionInGlobal")
         ->required();
     addText(set, "VALUE", m_options.value, "", "")->required()->check(CLI::IsMember({"true", "false"}));
 }

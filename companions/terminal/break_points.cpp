@@ -19,7 +19,8 @@ KTextBlock findLine(IKJSIDE& ide, const QString& place)
     }
 
     IKJSProject* const project = ide.GetActiveProject();
-    const ComPtr module = Query<IKJSModuleCode>(project ? project->GetModules()->FindByName(Utf16(name)) : nullptr);
+    const ComPtr module =
+        Query<IKJSModuleCode>(project ? project->GetModules()->FindByName(Utf16(name)) : nullptr);
     if (!module) {
         PrintError(QString("there is no code module \"%1\"").arg(name));
         return {};

@@ -35,7 +35,8 @@ QString placeOf(const KZybCallFrame& frame)
 
 QString functionOf(const KZybCallFrame& frame)
 {
-    return frame.functionName.empty() ? QStringLiteral("<anonymous>") : QStringView(frame.functionName).toString();
+    return frame.functionName.empty() ? QStringLiteral("<anonymous>")
+                                      : QStringView(frame.functionName).toString();
 }
 
 void printFrame(int index, const KZybCallFrame& frame)

@@ -38,7 +38,8 @@ QString previewText(const Json::Value& preview)
 // One of the inspector's remote objects, on one line unless it is a text of several.
 QString valueText(const Json::Value& value)
 {
-    const bool isPlain = !value.isMember("subtype") || value["subtype"] == "array" || value["subtype"] == "typedarray";
+    const bool isPlain =
+        !value.isMember("subtype") || value["subtype"] == "array" || value["subtype"] == "typedarray";
     if (isPlain && value.isMember("preview"))
         return previewText(value["preview"]);
     if (value.isMember("description"))

@@ -42,7 +42,8 @@ int choose(const QString& question, const std::vector<Button>& buttons, const Bu
         if (answer.isEmpty())
             return preset.code;
         for (const Button& button : buttons) {
-            if (QString(button.label).startsWith(answer, Qt::CaseInsensitive) || answer.toInt() == button.code)
+            if (QString(button.label).startsWith(answer, Qt::CaseInsensitive)
+                || answer.toInt() == button.code)
                 return button.code;
         }
     }

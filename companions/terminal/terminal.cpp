@@ -26,7 +26,8 @@ QString describe(const KJSLint::SyntaxException& violation)
 {
     const QString advice = QStringLiteral(" (`zodar set %1 false` switches this check off)");
     if (violation.code == KJSLint::JSExceptionType::Redeclaration)
-        return u'"' + violation.text + "\" is declared twice at the top level" + advice.arg("DisAllowIdRedeclaration");
+        return u'"' + violation.text + "\" is declared twice at the top level"
+               + advice.arg("DisAllowIdRedeclaration");
     return "only declarations with simple values may stand at the top level"
            + advice.arg("DisAllowInvalidExpressionInGlobal");
 }
@@ -119,7 +120,8 @@ void Terminal::answer(zutNotify& notify)
         *box.arg4 = AskMessageBox(text(box.arg1), text(box.arg2), box.arg3);
     } else if (notify.id == NotifyId::InputBox) {
         const auto& box = NotifyCast<NotifyId::InputBox>(notify);
-        if (const std::optional<QString> entered = AskInputBox(text(box.arg2), text(box.arg3), text(box.arg4)))
+        if (const std::optional<QString> entered =
+                AskInputBox(text(box.arg2), text(box.arg3), text(box.arg4)))
             *box.arg1 = MakeBstr(*entered).release();
     } else if (notify.id == NotifyId::ConfirmLibraryLoad) {
         const auto& question = NotifyCast<NotifyId::ConfirmLibraryLoad>(notify);

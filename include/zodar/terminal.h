@@ -1,7 +1,8 @@
 #pragma once
 
 // The user-interface library that comes with Zodar has no windows. Its main window prints output and errors,
-// takes answers from stdin, and shows a prompt at each pause. A host finds it as the root's main-window filter.
+// takes answers from stdin, and shows a prompt at each pause. A host finds it as the root's main-window
+// filter.
 
 #include <zodar/core_interfaces.h>
 

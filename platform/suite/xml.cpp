@@ -10,7 +10,6 @@
 namespace vrx::xml {
 namespace {
 
-constexpr int kMaxDepth = 256;
 constexpr char32_t kFirstNonAscii = 0x80;
 constexpr std::size_t kLongestReference = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

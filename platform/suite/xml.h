@@ -14,6 +14,9 @@
 
 namespace vrx::xml {
 
+// No file of the suite nests its elements deeper.
+inline constexpr int kMaxDepth = 256;
+
 struct Error
 {
     int line = 0; // from 1; 0 when it is not known

@@ -28,39 +28,45 @@ std::optional<QByteArray> ReadBuiltinScriptFile(const QString& path)
                              QByteArray::fromHex(kScriptVerificationKey));
 }
 
-QString ReadScriptText(const QString& name)
+// Macros run without a script that cannot be read; the host's log says which.
+QString ReadScriptText(const QString& name, IKApplication* host)
 {
-    const std::optional<QByteArray> text = ReadBuiltinScriptFile(vrx::dirs::resources("data/js/" + name));
-    return text ? QString::fromUtf8(*text) + '\n' : QString();
+    const QString path = vrx::dirs::resources("data/js/" + name);
+    if (const std::optional<QByteArray> text = ReadBuiltinScriptFile(path))
+        return QString::fromUtf8(*text) + '\n';
+    if (IKApplicationServices* const services = host ? host->GetApplicationServices() : nullptr)
+        services->Trace("BuiltinScript", "the built-in script " + path + " is missing or has been altered");
+    return {};
 }
 
 // Kept for each kind of host, since one process may hold several.
-QString BuildEnumScript(std::uint32_t hostType)
+QString BuildEnumScript(IKApplication& host)
 {
     static std::map<std::uint32_t, QString> cache;
+    const std::uint32_t hostType = host.GetTypeCode();
     QString& text = cache[hostType];
     if (text.isEmpty()) {
         for (const auto& [type, name] : kEnumScripts) {
             if (type == hostType)
-                text += ReadScriptText(name);
+                text += ReadScriptText(name, &host);
         }
-        text += ReadScriptText("zyb_enum.js");
+        text += ReadScriptText("zyb_enum.js", &host);
     }
     return text;
 }
 
-void RegisterModuleScript(IV8ScriptLoader& loader, const QString& name)
+void RegisterModuleScript(IV8ScriptLoader& loader, const QString& name, IKApplication* host)
 {
-    if (const QString text = ReadScriptText(name); !text.isEmpty())
+    if (const QString text = ReadScriptText(name, host); !text.isEmpty())
         loader.RegisterModule(Utf16(text), Utf16("qeljs:" + name), 0, 0);
 }
 
 } // namespace
 
-void LoadBuiltinScripts(IV8ScriptLoader& loader, IKCoreObject* host)
+void LoadBuiltinScripts(IV8ScriptLoader& loader, IKApplication* host)
 {
-    loader.RunScript(Utf16(host ? BuildEnumScript(host->GetTypeCode()) : QString()), 0, 0);
-    loader.RunScript(Utf16(ReadScriptText("vba_builtin.js")), 0, 0);
-    RegisterModuleScript(loader, "fetch.js");
-    RegisterModuleScript(loader, "ffi.js");
+    loader.RunScript(Utf16(host ? BuildEnumScript(*host) : QString()), 0, 0);
+    loader.RunScript(Utf16(ReadScriptText("vba_builtin.js", host)), 0, 0);
+    RegisterModuleScript(loader, "fetch.js", host);
+    RegisterModuleScript(loader, "ffi.js", host);
 }

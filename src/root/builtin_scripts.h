@@ -1,8 +1,8 @@
 #pragma once
 
-struct IKCoreObject;
+struct IKApplication;
 struct IV8ScriptLoader;
 
 // Gives the engine the sealed scripts of the resources folder. One that is missing or was altered is left
 // out. `host` may be null.
-void LoadBuiltinScripts(IV8ScriptLoader& loader, IKCoreObject* host);
+void LoadBuiltinScripts(IV8ScriptLoader& loader, IKApplication* host);

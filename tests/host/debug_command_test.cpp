@@ -28,9 +28,11 @@ protected:
 
 TEST_F(DebugCommand, StopsAtTheFirstStatementAndSteps)
 {
-    EXPECT_THAT(debug("-- x", "next\nprint seen\nprint seen.list\nbreak t:2\ncontinue\nnext\ndelete t:4\nout\n"),
-                Prints("paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n[1, \"b\"]\n"
-                       "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:5 in Main\n12\n"));
+    EXPECT_THAT(
+        debug("-- x", "next\nprint seen\nprint seen.list\nbreak t:2\ncontinue\nnext\ndelete t:4\nout\n"),
+        Prints("paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n[1, \"b\"]\n"
+               "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:5 in "
+               "Main\n12\n"));
 }
 
 TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
@@ -41,8 +43,9 @@ TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
 
 TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
 {
-    const QByteArrayList mistakes = {"stpe",      "print",     "where now", "print nobody", "print (",  "frame 9",
-                                     "frame -1",  "break x:1", "break t:3", "break t:99",   "break t", "delete t:5"};
+    const QByteArrayList mistakes = {"stpe",      "print",      "where now", "print nobody",
+                                     "print (",   "frame 9",    "frame -1",  "break x:1",
+                                     "break t:3", "break t:99", "break t",   "delete t:5"};
     const CommandResult result = debug("--break t:4", mistakes.join('\n') + "\nprint n\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "paused at t:4 in twice\n1\n12\n");
@@ -53,8 +56,10 @@ TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
 
 TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
 {
-    folder.write("p.xml", "<document><codemodule name='m' id='1'><codetext>function Main() {\nvar a = 1;\nreturn a;\n}"
-                          "</codetext><breakpoints linenumber='2' breakpointStatus='enable'/></codemodule></document>");
+    folder.write(
+        "p.xml",
+        "<document><codemodule name='m' id='1'><codetext>function Main() {\nvar a = 1;\nreturn a;\n}"
+        "</codetext><breakpoints linenumber='2' breakpointStatus='enable'/></codemodule></document>");
     EXPECT_THAT(zodar("debug p.xml"), Prints("paused at m:3 in Main\n1\n"));
     EXPECT_THAT(zodar("run p.xml", "quit\n"), Prints("1\n"));
 }

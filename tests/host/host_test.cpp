@@ -43,7 +43,8 @@ private:
     void note(const zutNotify& notify, int line, int column, const QString& text)
     {
         const ComPtr module = Query<IKJSModuleBase>(notify.sender);
-        const QString place = module ? printable(module->GetName()) + QString(":%1:%2").arg(line + 1).arg(column + 1) : "";
+        const QString place =
+            module ? printable(module->GetName()) + QString(":%1:%2").arg(line + 1).arg(column + 1) : "";
         m_test.errors.push_back({place, text});
     }
 

@@ -34,7 +34,10 @@ protected:
     // The same for the macro Main of a project with only this code, which is then closed.
     QString run(const QString& code);
     // The same for the statements of an async Main, and for one expression in it.
-    QString runBody(const QString& statements) { return run("async function Main() { " + statements + "\n}"); }
+    QString runBody(const QString& statements)
+    {
+        return run("async function Main() { " + statements + "\n}");
+    }
     QString evaluate(const QString& expression) { return runBody("return " + expression + ";"); }
 
     struct Error

@@ -19,9 +19,10 @@ protected:
 TEST_F(RunCommand, PrintsOutputThenTheResult)
 {
     EXPECT_THAT(zodar("run " + SourcePath("examples/hello.js")), Prints("Hello, world!\n"));
-    EXPECT_THAT(run("async function Add(a, b) { console.log(Application.Name); debugger; await 0; return a + b; }",
-                    "--macro Add --app qel -- 1 --2"),
-                Prints("qel\n1--2\n"));
+    EXPECT_THAT(
+        run("async function Add(a, b) { console.log(Application.Name); debugger; await 0; return a + b; }",
+            "--macro Add --app qel -- 1 --2"),
+        Prints("qel\n1--2\n"));
 }
 
 TEST_F(RunCommand, AnErrorPointsAtItsModuleLineAndColumn)
@@ -74,8 +75,9 @@ TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
 {
     for (const QByteArray statement : {"for (;;);", "for (;;) try { InputBox('?'); } catch {}"}) {
         QProcess process;
-        process.start(vrx::dirs::launchExePath(),
-                      {"run", folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }")});
+        process.start(
+            vrx::dirs::launchExePath(),
+            {"run", folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }")});
         ASSERT_TRUE(process.waitForReadyRead(-1));
         kill(static_cast<pid_t>(process.processId()), SIGINT);
         ASSERT_TRUE(process.waitForFinished());
@@ -92,7 +94,8 @@ TEST_F(RunCommand, SaysWhichOfItsOwnFilesIsMissingOrAltered)
         QProcess process;
         process.start(folder.filePath("bin/zodar"), {"run", SourcePath("examples/hello.js")});
         process.waitForFinished();
-        return CommandResult{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return CommandResult{process.exitCode(), process.readAllStandardOutput(),
+                             process.readAllStandardError()};
     };
 
     const QString script = "share/zodar/data/js/fetch.js";

@@ -10,7 +10,8 @@ QByteArray document(const QByteArrayList& moduleNames)
 {
     QByteArray modules;
     for (const QByteArray& name : moduleNames)
-        modules += "<codemodule name=\"" + name + "\" id=\"1\"><codetext>function f() {}</codetext></codemodule>";
+        modules +=
+            "<codemodule name=\"" + name + "\" id=\"1\"><codetext>function f() {}</codetext></codemodule>";
     return "<document>" + modules + "</document>";
 }
 
@@ -18,7 +19,8 @@ QByteArray document(const QByteArrayList& moduleNames)
 
 TEST_F(StorageCommand, PackThenUnpackGivesTheCodeBack)
 {
-    const QByteArray code = "\n  // <&> &#x41; \"q\" \f \xF0\x9F\x98\x80\nfunction One(a, b) {\n\treturn a < b;\n}\n\n";
+    const QByteArray code =
+        "\n  // <&> &#x41; \"q\" \f \xF0\x9F\x98\x80\nfunction One(a, b) {\n\treturn a < b;\n}\n\n";
     const QByteArray named = "Attribute Module_Name = \"Tools\"\nfunction Two() {}";
     folder.write("module1.js", code);
     folder.write("other.js", named);
@@ -30,7 +32,10 @@ TEST_F(StorageCommand, PackThenUnpackGivesTheCodeBack)
     EXPECT_EQ(folder.read("out/src/module1.js"), "Attribute Module_Name = \"module1\"\n" + code);
     EXPECT_EQ(folder.read("out/src/Tools.js"), named);
     EXPECT_EQ(folder.read("out/src/blank.js"), "Attribute Module_Name = \"blank\"\n \n");
-    EXPECT_EQ(QDir(folder.filePath("out/src")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(QDir(folder.filePath("out/src"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              3);
 }
 
 TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)

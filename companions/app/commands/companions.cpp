@@ -13,7 +13,8 @@ Companion& require(Companion* companion, const QString& role, const QString& bas
     if (companion)
         return *companion;
     vrx::ksafe::KLibrary library(vrx::dirs::frameworkLibrary(baseName));
-    const QString reason = library.loadSystem() ? library.fileName() + " does not offer it" : library.errorString();
+    const QString reason =
+        library.loadSystem() ? library.fileName() + " does not offer it" : library.errorString();
     throw CommandError("the " + role + " is missing: " + reason);
 }
 
@@ -27,5 +28,6 @@ IV8Engine& RequireEngine(IKJSIDE& ide)
 IKTerminal& RequireTerminal(IKJSIDE& ide)
 {
     ide.EnsureMainWindow();
-    return require(Query<IKTerminal>(ide.GetFilter(IKJSIDE::kMainWindowFilter)).get(), "terminal", "dadoruza");
+    return require(Query<IKTerminal>(ide.GetFilter(IKJSIDE::kMainWindowFilter)).get(), "terminal",
+                   "dadoruza");
 }

@@ -28,7 +28,8 @@ void watch(IV8Engine* engine)
     }
     if (signalled) {
         engine->Interrupt();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     }
 }
 

@@ -50,11 +50,14 @@ int checkXml(const QString& path, QByteArray bytes)
     // so only the structure is judged.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QXmlStreamReader xml(QString::fromLatin1(bytes.constData(), bytes.size())
-                             .replace(QRegularExpression(R"(&#x[01][0-9A-Fa-f];|[\x01-\x08\x0B\x0C\x0E-\x1F\x80-\xFF])"), "x"));
+    QXmlStreamReader xml(
+        QString::fromLatin1(bytes.constData(), bytes.size())
+            .replace(QRegularExpression(R"(&#x[01][0-9A-Fa-f];|[\x01-\x08\x0B\x0C\x0E-\x1F\x80-\xFF])"),
+                     "x"));
     xml.setNamespaceProcessing(false);
     if (bytes.contains('\0'))
-        throw CommandError(lineOf(path, bytes.left(bytes.indexOf('\0')).count('\n') + 1), "this is not UTF-8 text");
+        throw CommandError(lineOf(path, bytes.left(bytes.indexOf('\0')).count('\n') + 1),
+                           "this is not UTF-8 text");
 
     int depth = 0;
     int modules = 0;

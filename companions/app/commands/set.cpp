@@ -17,8 +17,8 @@ ExitStatus Set(const Options& options)
         QStringList names;
         for (const auto& [name, unused] : kSetters)
             names.append(name);
-        throw CommandError(
-            QString("there is no setting \"%1\"; the settings are %2").arg(options.setting, names.join(" and ")));
+        throw CommandError(QString("there is no setting \"%1\"; the settings are %2")
+                               .arg(options.setting, names.join(" and ")));
     }
 
     const Host host;

@@ -39,13 +39,15 @@ void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& fold
 
     for (const auto& [name, module] : files) {
         const QFileInfo target(folder, name);
-        if (target.isDir() || project.ExportModule(Utf16(staging.filePath(name)), module) != ModuleFileResult::Done)
+        if (target.isDir()
+            || project.ExportModule(Utf16(staging.filePath(name)), module) != ModuleFileResult::Done)
             throw CommandError(target.filePath(), "cannot be written");
         if (target.exists())
             QFile::setPermissions(staging.filePath(name), target.permissions());
     }
     for (const auto& [name, module] : files) {
-        if (std::rename(QFile::encodeName(staging.filePath(name)), QFile::encodeName(folder.filePath(name))) != 0)
+        if (std::rename(QFile::encodeName(staging.filePath(name)), QFile::encodeName(folder.filePath(name)))
+            != 0)
             throw CommandError(folder.filePath(name), "cannot be written: " + qt_error_string(errno));
     }
 }

@@ -16,8 +16,8 @@ public:
     KHostApplication& application() const { return *m_application; }
     IKJSIDE& ide() const { return *m_application->GetIDE(0); }
 
-    // Opens a document that holds `storedProject`, or with a null one a document whose project has no modules.
-    // The project is lent, until close().
+    // Opens a document that holds `storedProject`, or with a null one a document whose project has no
+    // modules. The project is lent, until close().
     IKJSProject& open(const QString& name, const QByteArray& storedProject = {},
                       DocumentEvent event = DocumentEvent::Opened);
     void close(IKJSProject& project) { m_application->CloseDocument(project.GetHost()); }
