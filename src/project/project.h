@@ -125,6 +125,7 @@ private:
     template <class Step>
     bool callEngine(Step step);
     bool CompileProject();
+    bool passesDiagnostics();
     QString takeJoinedScript();
     void releaseScript();
     bool runTopLevel();

@@ -1,6 +1,7 @@
 // Compiling and running. The engine knows one script, in which each code module takes as many lines as it
 // has.
 
+#include "analysis/assist/diagnostics.h"
 #include "bridge/debugger/debugger.h"
 #include "project/project.h"
 
@@ -205,11 +206,22 @@ bool KZybProject::CompileProject()
         releaseScript();
         m_state = ProjectState::Compiled;
         m_scriptId = m_engineProject->Compile(Utf16(script), GetName(), &callback);
-        return m_scriptId != 0 && !callback.failed();
+        return m_scriptId != 0 && !callback.failed() && passesDiagnostics();
     });
     if (!compiled)
         m_state = ProjectState::Failed;
     return compiled;
+}
+
+// A violation drops the compiled script.
+bool KZybProject::passesDiagnostics()
+{
+    const KJSCustomCompiler::Findings findings = KJSCustomCompiler::Run(*this);
+    if (!findings.isClean())
+        releaseScript();
+    else if (findings.seenDebugger)
+        GetDebugger()->SetAttached(true);
+    return findings.isClean();
 }
 
 // From here on the modules count as unchanged, and none of their breakpoints is in the engine.
