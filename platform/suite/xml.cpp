@@ -227,7 +227,9 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const char* name)
 
 void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text)
 {
-    append<TiXmlText>(AppendElement(parent, name), text.toStdString());
+    // TinyXML drops a text of nothing but white space when it reads, unless that is a CDATA section.
+    const bool isBlank = !text.isEmpty() && text.trimmed().isEmpty();
+    append<TiXmlText>(AppendElement(parent, name), text.toStdString()).SetCDATA(isBlank);
 }
 
 void SetAttribute(TiXmlElement& element, const char* name, const QString& value)

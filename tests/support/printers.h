@@ -16,6 +16,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text << '"';
 }
 
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
+
 inline QString printable(QStringView text)
 {
     return text.toString();
