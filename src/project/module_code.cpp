@@ -3,6 +3,8 @@
 #include "analysis/syntax/parser.h"
 #include "project/module_file.h"
 
+#include <zodar/event_info.h>
+
 void KZybModuleCode::Init(IKJSProject* project, const QString& name, int id, bool initFlag)
 {
     m_initFlag = initFlag;
@@ -176,9 +178,18 @@ int KZybModuleCode::GetInsertLineBefore(const char16_t* name)
     return function ? FindInsertLine(function) : -1;
 }
 
-HRESULT KZybModuleCode::CreateFunction(const char16_t*, const char16_t*)
+HRESULT KZybModuleCode::CreateFunction(const char16_t* eventName, const char16_t* objectName)
 {
-    return E_FAIL;
+    IKJSIDE* const ide = GetIDE();
+    if (!ide)
+        return E_FAIL;
+    IKApiEventInfo& events = *ide->GetApiEventInfo();
+    const QString signature =
+        events.FindEventSignature(eventName, events.FindObjectKind(objectName, GetProject()));
+    if (signature.isEmpty())
+        return E_FAIL;
+    AppendFunction(QStringView(objectName).toString() + '_' + signature);
+    return S_OK;
 }
 
 KTextCursor KZybModuleCode::AppendFunction(const QString& header, const QString& comment)

@@ -3,6 +3,7 @@
 #include "analysis/syntax/outmost_functions.h"
 #include "bridge/debugger/debugger.h"
 #include "project/function.h"
+#include "project/vba_converter.h"
 #include "scriptapi/core/api_service.h"
 
 #include <zodar/host_api.h>
@@ -13,11 +14,15 @@ KZybProject::KZybProject(IKJSIDEInternals& ide) : m_ide(&ide) {}
 
 KZybProject::~KZybProject() = default;
 
-void KZybProject::Init(IKHostDocument& document, DocumentEvent)
+void KZybProject::Init(IKHostDocument& document, DocumentEvent kind)
 {
     m_document = &document;
     Attach(document.GetRoot(), m_ide.get());
     InitChild(*m_modules, *this);
+    if (kind != DocumentEvent::OpenedWithoutEvents && !IsClosing()) {
+        connectEvents(document.GetRoot());
+        connectEvents(&document);
+    }
     m_engine = m_ide->GetEngine();
     if (m_engine)
         m_engineProject.reset(m_engine->CreateProject(GetName()));
@@ -137,16 +142,22 @@ bool KZybProject::HasContent()
     return !only || !only->IsEmptyDefault();
 }
 
+void KZybProject::connectEvents(IKCoreObject* hostObject)
+{
+    m_eventSinks.emplace_back(nubo::KComObject<KZybDispEventSinkImpl>::Create())->Advise(hostObject, this);
+}
+
 HRESULT KZybProject::DisconnectEvents()
 {
+    std::ranges::for_each(std::exchange(m_eventSinks, {}), &KZybDispEventSinkImpl::Unadvise);
     return S_OK;
 }
 
-HRESULT KZybProject::ConvertVbaProject(void*)
+HRESULT KZybProject::ConvertVbaProject(void* argument)
 {
     m_ide->GetSettings()->SetDisallowIdRedeclaration(false);
     m_ide->GetSettings()->SetDisallowInvalidExpressionInGlobal(false);
-    return E_FAIL;
+    return VbaConverterLibrary::Instance().ConvertVbaToJs(m_document, argument);
 }
 
 void KZybProject::InvalidateAnalysis()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/internals.h"
+#include "project/events/event_sink.h"
 #include "project/module_code.h"
 #include "project/module_dialog.h"
 #include "project/modules.h"
@@ -111,6 +112,7 @@ private:
     std::vector<ComPtr<KZybModuleCode>> codeModules() const { return m_modules->ItemsOf<KZybModuleCode>(); }
     ComPtr<IKJSModuleCode> addCodeModule();
     void RebuildFunctions();
+    void connectEvents(IKCoreObject* hostObject);
 
     void SaveFunctionsData(TiXmlElement& parent);
     void LoadFunctionsData(const TiXmlElement& all);
@@ -137,6 +139,7 @@ private:
     const ComPtr<KZybProjFunctions> m_functions = nubo::KComObject<KZybProjFunctions>::Create();
     bool m_functionsStale = false;
     bool m_rebuildingFunctions = false;
+    std::vector<ComPtr<KZybDispEventSinkImpl>> m_eventSinks; // the application's, then the document's
 
     QString m_name = "Project";
     ProjectProperty m_property;

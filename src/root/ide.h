@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/internals.h"
+#include "project/events/event_info.h"
 #include "project/projects.h"
 #include "project/recorder.h"
 #include "project/view_window.h"
@@ -35,7 +36,7 @@ public:
     RunState GetRunState() override;
     IKDebugger* GetDebugger() override;
     const char16_t* GetVersion() override { return u"2.0"; }
-    IKApiEventInfo* GetApiEventInfo() override { return nullptr; }
+    IKApiEventInfo* GetApiEventInfo() override { return &m_eventInfo; }
     IKJSRecorder* GetRecorder() override { return &m_recorder; }
     IKZYBSettings* GetSettings() override { return &m_settings; }
     IZYBExecTool* GetExecTool() override { return &m_execTool; }
@@ -82,6 +83,7 @@ private:
     const ComPtr<KZybProjects> m_projects = nubo::KComObject<KZybProjects>::Create();
     const ComPtr<KZybViewWindows> m_viewWindows = nubo::KComObject<KZybViewWindows>::Create();
     ComPtr<IUnknown> m_hostGlobals;
+    KZybApiEventInfo m_eventInfo;
     KZybRecorder m_recorder;
     std::unique_ptr<KZybDebugger> m_debugger;
     KZYBExecTool m_execTool{*this};

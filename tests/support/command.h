@@ -16,6 +16,9 @@ inline void PrintTo(const CommandResult& result, std::ostream* out)
     *out << "status " << result.status << "\nstdout:\n" << result.out << "stderr:\n" << result.err;
 }
 
-// Runs the zodar command to its end, with `input` on stdin.
+// Runs a program to its end, with `input` on stdin.
+CommandResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+                         const QString& folder = {});
+// The same for the zodar command.
 CommandResult RunZodar(const QStringList& arguments, const QByteArray& input = {},
                        const QString& folder = {});

@@ -47,7 +47,10 @@ ExitStatus runMacro(const Options& options, bool debugging)
     };
 
     MacroResult result;
-    if (SUCCEEDED(project.PrepareExecution())) {
+    const bool opened = SUCCEEDED(project.PrepareExecution());
+    if (opened)
+        host.application().RaiseOpen(*project.GetHost());
+    if (opened && !stopped()) {
         if (pauseAtStart)
             pauses.pauseAtStartOf(*macro);
         result = RunMacroToEnd(ide, *macro, options.arguments, stopped);
@@ -61,6 +64,12 @@ ExitStatus runMacro(const Options& options, bool debugging)
         terminal.ReportError(options.macro + " waits for a promise that nothing can settle any more");
     if (result.state == MacroResult::Failed && !terminal.HasReportedError() && !stopped())
         terminal.ReportError(options.macro + " could not be run");
+
+    // The command ends whatever the handler makes of Cancel.
+    if (opened && !terminal.HasQuit())
+        host.application().RaiseClosing(*project.GetHost());
+    if (InterruptWatch::interrupted())
+        return ExitStatus::Interrupted;
     return terminal.HasReportedError() ? ExitStatus::Failed : ExitStatus::Done;
 }
 

@@ -1,5 +1,7 @@
 #include "host/host_application.h"
 
+#include "host/event_source.h"
+
 #include <suite/dirs.h>
 #include <suite/library.h>
 #include <zodar/project.h>
@@ -10,6 +12,7 @@ void KHostApplication::Start()
 {
     Attach(this, nullptr);
     CreateZYB(this, static_cast<IKApplication*>(this), 0, m_ide.put());
+    addEventSource(*this, "Application", m_kind.applicationEvents);
 }
 
 void KHostApplication::ShutDown()
@@ -25,6 +28,7 @@ IKJSProject* KHostApplication::OpenDocument(ComPtr<KHostDocument> document, Docu
 {
     KHostDocument* const opened = m_documents.emplace_back(std::move(document)).get();
     opened->Init(this);
+    addEventSource(*opened, m_kind.document.name, m_kind.document.events);
     m_ide->OnDocumentEvent(opened, event);
     m_ide->OnDocumentEvent(opened, DocumentEvent::Activated);
     return m_ide->GetProjects()->GetItemById(opened);
@@ -37,6 +41,31 @@ void KHostApplication::CloseDocument(IKHostDocument* document)
         return;
     m_ide->OnDocumentEvent(document, DocumentEvent::Closed);
     document->Close();
+}
+
+// It has the events for which the editor offers handlers.
+void KHostApplication::addEventSource(IKCoreObject& owner, const char* className, int kind)
+{
+    QStringList events;
+    for (const std::u16string& signature : m_ide->GetApiEventInfo()->GetKindEvents(kind))
+        events.append(QString::fromStdU16String(signature).section('(', 0, 0));
+    owner.SetFilter(kEventSourceFilter, nubo::KComObject<KEventSource>::Create(className, events).get());
+}
+
+void KHostApplication::RaiseOpen(IKHostDocument& document)
+{
+    EventsOf(document)->Raise("Open");
+}
+
+bool KHostApplication::RaiseClosing(IKHostDocument& document)
+{
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT argument;
+    argument.vt = VT_BYREF | VT_BOOL;
+    argument.byref = &cancel;
+    EventsOf(document)->Raise(m_kind.document.closingEvent,
+                              {&argument, m_kind.document.canCancelClosing ? 1U : 0U});
+    return cancel == VARIANT_FALSE;
 }
 
 HRESULT KHostApplication::QueryInterface(const IID& iid, void** object)

@@ -21,6 +21,10 @@ public:
     // The document becomes the active one. Answers its project.
     IKJSProject* OpenDocument(ComPtr<KHostDocument> document, DocumentEvent event);
     void CloseDocument(IKHostDocument* document);
+    // The document's first event and its last. Opening and closing do not raise them: they run macros.
+    void RaiseOpen(IKHostDocument& document);
+    // False when a handler set Cancel.
+    bool RaiseClosing(IKHostDocument& document);
 
     // Whether a script has called Application.Quit().
     bool IsQuitting() const { return m_quitting; }
@@ -46,6 +50,8 @@ public:
     void Quit() override { m_quitting = true; }
 
 private:
+    void addEventSource(IKCoreObject& owner, const char* className, int kind);
+
     // IKApplicationServices. This host sends its usage nowhere.
     void Trace(const QString& category, const QString& message) override;
     void ReportUsage(const QString&, const QMap<QString, QString>&, int) override {}
