@@ -5,6 +5,7 @@
 // window's KFoldableBlocks. Regions hold line handles, so they must not be used once the document is gone.
 
 #include <zodar/text_block.h>
+#include <zodar/tokens.h>
 
 #include <QHash>
 #include <QList>
@@ -23,14 +24,14 @@ enum class BlockFoldedPosition : std::int32_t {
     OnEndLine = 2,
 };
 
-// One fold region. Its `kind` is the KJSLint::JSTokenType of the closing delimiter.
+// One fold region. Its `kind` is the type of its closing delimiter.
 class ZODAR_API KFoldableBlock
 {
 public:
-    KFoldableBlock();
-    KFoldableBlock(const KTextBlock& start, const KTextBlock& end, int kind);
+    KFoldableBlock() = default;
+    KFoldableBlock(const KTextBlock& start, const KTextBlock& end, KJSLint::JSTokenType kind);
 
-    void reset(const KTextBlock& start, const KTextBlock& end, int kind);
+    void reset(const KTextBlock& start, const KTextBlock& end, KJSLint::JSTokenType kind);
 
     QChar delimiter(bool opening) const;
     // The first and the last hidden position.
@@ -75,7 +76,7 @@ private:
 
     QString _getFoldedText() const;
 
-    int m_kind;
+    KJSLint::JSTokenType m_kind = KJSLint::JSTokenType::None;
     KTextBlock m_start;
     int m_startPosition = -1;
     KTextBlock m_end;
@@ -99,7 +100,7 @@ public:
     KFoldableBlocks& operator=(KFoldableBlocks&& other) = default;
 
     // Adds the region that starts at `start`, or changes it.
-    void updateBlock(const KTextBlock& start, const KTextBlock& end, int kind);
+    void updateBlock(const KTextBlock& start, const KTextBlock& end, KJSLint::JSTokenType kind);
     void invalidate(int blockIndex);
     void clear();
 

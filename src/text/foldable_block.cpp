@@ -7,21 +7,12 @@
 #include <zodar/notify.h>
 #include <zodar/window.h>
 
-namespace {
-
-constexpr int kClosingBracket = 52;
-constexpr int kNoKind = 83;
-
-} // namespace
-
-KFoldableBlock::KFoldableBlock() : m_kind(kNoKind) {}
-
-KFoldableBlock::KFoldableBlock(const KTextBlock& start, const KTextBlock& end, int kind)
+KFoldableBlock::KFoldableBlock(const KTextBlock& start, const KTextBlock& end, KJSLint::JSTokenType kind)
 {
     reset(start, end, kind);
 }
 
-void KFoldableBlock::reset(const KTextBlock& start, const KTextBlock& end, int kind)
+void KFoldableBlock::reset(const KTextBlock& start, const KTextBlock& end, KJSLint::JSTokenType kind)
 {
     m_kind = kind;
     m_start = start;
@@ -37,7 +28,7 @@ void KFoldableBlock::reset(const KTextBlock& start, const KTextBlock& end, int k
 
 QChar KFoldableBlock::delimiter(bool opening) const
 {
-    if (m_kind == kClosingBracket)
+    if (m_kind == KJSLint::JSTokenType::BracketR)
         return opening ? u'[' : u']';
     return opening ? u'{' : u'}';
 }

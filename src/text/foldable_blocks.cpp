@@ -1,9 +1,43 @@
 #include <zodar/folding.h>
 
+#include "analysis/syntax/parser.h"
+
 #include <zodar/code_document.h>
 #include <zodar/module.h>
 
+using KJSLint::JSToken;
+using KJSLint::JSTokenType;
+
 namespace {
+
+// None for a token that opens nothing.
+JSTokenType closerOf(JSTokenType type)
+{
+    if (type == JSTokenType::BracketL)
+        return JSTokenType::BracketR;
+    // A template's "${" is no region, but its "}" must not close one.
+    if (type == JSTokenType::BraceL || type == JSTokenType::DollarBraceL)
+        return JSTokenType::BraceR;
+    return JSTokenType::None;
+}
+
+// The opener of the innermost brackets or braces around `position`; null when there are none.
+const JSToken* enclosingOpener(const KJSLint::TokenList& tokens, int position)
+{
+    std::vector<const JSToken*> open;
+    for (const KJSLint::TokenPtr& token : tokens) {
+        if (closerOf(token->type) != JSTokenType::None) {
+            open.push_back(token.get());
+        } else if (!open.empty() && token->type == closerOf(open.back()->type)) {
+            const JSToken* const opener = open.back();
+            if (opener->type != JSTokenType::DollarBraceL && opener->end.offset <= position
+                && position <= token->start.offset)
+                return opener;
+            open.pop_back();
+        }
+    }
+    return nullptr;
+}
 
 // Where the line lies by the positions that the region has stored.
 BlockFoldedPosition placeIn(const KFoldableBlock& region, int linePosition)
@@ -29,7 +63,7 @@ KFoldableBlocks& KFoldableBlocks::operator=(const KFoldableBlocks& other)
     return *this = KFoldableBlocks(other);
 }
 
-void KFoldableBlocks::updateBlock(const KTextBlock& start, const KTextBlock& end, int kind)
+void KFoldableBlocks::updateBlock(const KTextBlock& start, const KTextBlock& end, JSTokenType kind)
 {
     KFoldableBlock* region = find(start.fragmentIndex());
     if (!region) {
@@ -65,7 +99,15 @@ KFoldableBlock* KFoldableBlocks::find(int blockIndex) const
 
 KFoldableBlock* KFoldableBlocks::getFoldableBlock(const KTextBlock& line) const
 {
-    return startingAt(line);
+    if (KFoldableBlock* const region = startingAt(line))
+        return region;
+
+    IKJSModuleCode* const module = line.isValid() ? line.document()->GetCodeModule() : nullptr;
+    std::shared_ptr<KJSLint::KJSParserLoose> parser;
+    if (!module || FAILED(module->GetParser(&parser)) || !parser)
+        return nullptr;
+    const JSToken* const opener = enclosingOpener(parser->tokens(), line.position());
+    return opener ? startingAt(line.document()->FindBlock(opener->end.offset)) : nullptr;
 }
 
 BlockFoldedStatus KFoldableBlocks::getBlockFoldedStatus(const KTextBlock& line) const
