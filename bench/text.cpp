@@ -1,10 +1,13 @@
+#include "host/host.h"
 #include "support/ratio.h"
 
-#include "text/code_document.h"
+#include <zodar/module.h>
+#include <zodar/window.h>
 
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -65,30 +68,27 @@ void type(benchmark::State& state, Cursor& cursor, Length length, UndoAll undoAl
     }
 }
 
-void typeInto(benchmark::State& state, IKZybCodeDocument& document, KTextCursor& cursor)
+IKJSModuleCode& moduleOf(Host& host, int lines)
 {
-    type(
-        state, cursor, [&] { return document.CharacterCount(); },
-        [&] {
-            while (document.IsUndoAvailable())
-                document.Undo();
-        });
+    IKJSModules& modules = *host.open("Bench").GetModules();
+    auto& module = static_cast<IKJSModuleCode&>(*modules.AddModule(ModuleType::Code, false));
+    module.GetDocument()->SetPlainText(code(lines));
+    return module;
 }
 
-ComPtr<KZybCodeDocument> documentOf(int lines)
-{
-    const ComPtr document = nubo::KComObject<KZybCodeDocument>::Create();
-    document->Init(nullptr);
-    document->SetPlainText(code(lines));
-    return document;
-}
-
-Ratio::Side typeInDocument(int lines)
+// Through the cursor of the module's window, as an editor does.
+Ratio::Side typeInModule(int lines)
 {
     return [lines](benchmark::State& state) {
-        const ComPtr document = documentOf(lines);
-        KTextCursor cursor(document.get());
-        typeInto(state, *document, cursor);
+        Host host;
+        KTextCursor& cursor = *moduleOf(host, lines).GetWindow()->GetCursor();
+        IKZybCodeDocument& document = *cursor.document();
+        const auto undoAll = [&] {
+            while (document.IsUndoAvailable())
+                document.Undo();
+        };
+        type(
+            state, cursor, [&] { return document.CharacterCount(); }, undoAll);
     };
 }
 
@@ -97,20 +97,20 @@ Ratio::Side typeInQTextDocument(int lines)
     return [lines](benchmark::State& state) {
         QTextDocument document(code(lines));
         QTextCursor cursor(&document);
+        const auto undoAll = [&] {
+            while (document.isUndoAvailable())
+                document.undo();
+        };
         type(
-            state, cursor, [&] { return document.characterCount(); },
-            [&] {
-                while (document.isUndoAvailable())
-                    document.undo();
-            });
+            state, cursor, [&] { return document.characterCount(); }, undoAll);
     };
 }
 
 Ratio::Side findAndClear(int matches)
 {
     return [matches](benchmark::State& state) {
-        const ComPtr document = documentOf(matches);
-        KTextCursor cursor(document.get());
+        Host host;
+        KTextCursor cursor(moduleOf(host, matches).GetDocument());
         for (auto _ : state) {
             cursor.find("price", false, {});
             cursor.clearFind();
@@ -118,8 +118,8 @@ Ratio::Side findAndClear(int matches)
     };
 }
 
-const Ratio editVsQt("edit_vs_qtextdocument", 1, typeInDocument(10'000), typeInQTextDocument(10'000));
-const Ratio editGrowth("edit_growth", 3, typeInDocument(1'000'000), typeInDocument(10'000));
+const Ratio editVsQt("edit_vs_qtextdocument", 1, typeInModule(10'000), typeInQTextDocument(10'000));
+const Ratio editGrowth("edit_growth", 3, typeInModule(1'000'000), typeInModule(10'000));
 const Ratio findGrowth("find_growth", 15, findAndClear(100'000), findAndClear(10'000));
 
 } // namespace

@@ -1,0 +1,187 @@
+#include "host_test.h"
+#include "support/sink.h"
+
+using KJSLint::JSTokenType;
+
+class Folding : public HostTest
+{
+protected:
+    static constexpr int kOuter = 0;
+    static constexpr int kInner = 2;
+
+    Folding()
+    {
+        regions.updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+        regions.updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+    }
+
+    KTextBlock line(int number) const { return document.FindBlockByNumber(number); }
+    void fold(int start, bool folded = true) { regions.setBlockFoldedStatus(line(start), folded); }
+
+    void select(int firstLine, int lastLine)
+    {
+        cursor.setPosition(line(firstLine).position());
+        cursor.setPosition(line(lastLine).position(), MoveMode::KeepAnchor);
+    }
+
+    // The numbers of the lines that a window shows. Its count of them must agree.
+    QString shown(IKZybModuleWindow* in = nullptr) const
+    {
+        in = in ? in : window;
+        QString numbers;
+        for (int number = 0; number < document.BlockCount(); ++number) {
+            if (line(number).isVisible(in))
+                numbers += QString::number(number);
+        }
+        EXPECT_EQ(in->GetVisibleLineCount(), numbers.size());
+        return numbers;
+    }
+
+    const QString code = "function f() {\n"
+                         "  g(`${1}`);\n"
+                         "  a = [\n"
+                         "    1,\n"
+                         "  ];\n"
+                         "}\n"
+                         "f();";
+    IKJSModuleCode& module = codeModule(open(code));
+    IKZybCodeDocument& document = *module.GetDocument();
+    IKZybModuleWindow* const window = module.GetWindow();
+    KFoldableBlocks& regions = *window->GetFoldableBlocks();
+    KTextCursor& cursor = *window->GetCursor();
+};
+
+TEST_F(Folding, NestsAndBelongsToOneWindow)
+{
+    IKZybModuleWindow* const other = module.GetWindows()->CreateWindow(true);
+    std::vector<NotifyId> heard;
+    const Sink editor(*window, [&](zutNotify& notify) { heard.push_back(notify.id); });
+
+    fold(kInner);
+    EXPECT_THAT(heard, testing::ElementsAre(NotifyId::CodeDocFoldChanged, NotifyId::CodeDocMarkersChanged));
+    fold(kOuter);
+    EXPECT_EQ(shown(), "056");
+    EXPECT_EQ(shown(other), "0123456");
+    fold(kOuter, false);
+    EXPECT_EQ(shown(), "012456");
+
+    // A later window with the same id does not inherit the folds.
+    const int id = other->GetId();
+    line(1).setFolded(other, true);
+    other->Close();
+    IKZybModuleWindow* const later = module.GetWindows()->CreateWindow(true);
+    ASSERT_EQ(later->GetId(), id);
+    EXPECT_EQ(shown(later), "0123456");
+}
+
+TEST_F(Folding, FindsRegionsAndTheirGuides)
+{
+    KFoldableBlock* const outer = regions.find(line(kOuter).fragmentIndex());
+    KFoldableBlock* const inner = regions.find(line(kInner).fragmentIndex());
+    using enum BlockFoldedPosition;
+    const struct
+    {
+        KFoldableBlock* region;
+        BlockFoldedPosition position;
+        KFoldableBlocks::Guides guides;
+    } lines[] = {
+        {outer, Outside, {}},
+        {outer, Inside, {{0, false}}},
+        {inner, Outside, {{0, false}}},
+        {inner, Inside, {{0, false}, {2, false}}},
+        {inner, OnEndLine, {{0, false}, {2, true}}},
+        {outer, OnEndLine, {{0, true}}},
+        {nullptr, Outside, {}},
+    };
+    for (int number = 0; const auto& [region, position, guides] : lines) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(regions.getFoldableBlock(line(number)), region);
+        EXPECT_EQ(regions.getBlockFoldedPosition(line(number)), position);
+        EXPECT_EQ(regions.getDashedLineOffsetList(line(number++)), guides);
+    }
+
+    regions.invalidate(line(kInner).fragmentIndex());
+    EXPECT_EQ(regions.getFoldableBlock(line(3)), nullptr);
+    regions.updateBlock(line(1), line(3), JSTokenType::BraceR);
+    EXPECT_EQ(regions.find(line(1).fragmentIndex()), inner);
+}
+
+TEST_F(Folding, CollapsesARegionIntoItsFirstLine)
+{
+    fold(kInner);
+    KFoldableBlock& region = *regions.find(line(kInner).fragmentIndex());
+    EXPECT_EQ(region.getTextLayout(document.DefaultFont())->text(), "  a = [...");
+    EXPECT_EQ(region.getFormatRange().start, 7);
+    EXPECT_EQ(region.getFormatRange().length, 3);
+    EXPECT_EQ(regions.absPos2RelPos(line(kInner), line(3).position() + 2), 7);
+    EXPECT_EQ(regions.absPos2RelPos(line(kInner), line(4).position()), -1);
+    EXPECT_EQ(regions.relPos2AbsPos(line(kInner), 8), line(4).position());
+
+    const KFoldableBlocks copy = regions;
+    regions.clear();
+    KFoldableBlock& twin = *copy.find(line(kInner).fragmentIndex());
+    EXPECT_EQ(twin.getTextLayout(document.DefaultFont())->text(), "  a = [...");
+}
+
+TEST_F(Folding, MovesSkipAFoldAndDeleteRemovesIt)
+{
+    fold(kOuter);
+    cursor.setPosition(3);
+    cursor.movePosition(MoveOperation::Down);
+    EXPECT_EQ(cursor.position(), line(5).position());
+    cursor.movePosition(MoveOperation::Up);
+    EXPECT_EQ(cursor.position(), line(1).position() - 1);
+
+    cursor.deleteChar();
+    EXPECT_EQ(document.ToPlainText(), "function f() {}\nf();");
+    EXPECT_EQ(shown(), "01");
+    // With the cursor that the window had.
+    EXPECT_EQ(document.Undo(), std::pair(code.indexOf('\n'), code.indexOf("}\nf")));
+    EXPECT_EQ(document.ToPlainText(), code);
+}
+
+TEST_F(Folding, TypingAtEitherEdgeOpensThatRegionOnly)
+{
+    fold(kInner);
+    for (const int edge : {kOuter, 5}) {
+        fold(kOuter);
+        KTextCursor(line(edge)).insertText(" ");
+        KTextCursor(line(edge)).insertText(" ");
+        EXPECT_EQ(shown(), "012456") << edge;
+    }
+}
+
+TEST_F(Folding, NoLineStaysHiddenWithoutItsRegion)
+{
+    // The edits happen in the first window, and the folds are in another.
+    IKZybModuleWindow* const other = module.GetWindows()->CreateWindow(true);
+    const struct
+    {
+        int firstRemoved, firstKept;
+        const char* shown;
+    } cases[] = {{0, 2, "01234"}, {4, 6, "01234"}, {1, 3, "034"}, {0, 6, "0"}};
+    for (const auto& [firstRemoved, firstKept, expected] : cases) {
+        document.SetPlainText(code);
+        ASSERT_EQ(shown(other), "0123456");
+        other->GetFoldableBlocks()->updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+        other->GetFoldableBlocks()->setBlockFoldedStatus(line(kOuter), true);
+
+        select(firstRemoved, firstKept);
+        cursor.removeSelectedText();
+        EXPECT_EQ(shown(other), expected) << firstRemoved << " to " << firstKept;
+    }
+}
+
+TEST_F(Folding, ARegionDoesNotPassToALineWithTheSameIndex)
+{
+    const int index = line(kInner).fragmentIndex();
+    KFoldableBlock kept = *regions.find(index);
+    select(kInner, kInner + 1);
+    cursor.removeSelectedText();
+    cursor.insertBlock();
+
+    ASSERT_TRUE(document.BlockFromIndex(index).isValid());
+    EXPECT_EQ(regions.find(index), nullptr);
+    kept.setFolded(window, true);
+    EXPECT_EQ(shown(), "0123456");
+}
