@@ -1,0 +1,96 @@
+#include "outcome.h"
+
+#include "values.h"
+
+#include <suite/com_object.h>
+
+namespace {
+
+class Outcome : public IV8Outcome
+{
+public:
+    Outcome(Realm& realm, v8::Local<v8::Value> result) : m_result(realm, result) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        return AnswerQuery<IV8Outcome>(this, iid, object);
+    }
+
+    OutcomeState GetState() override
+    {
+        const std::shared_ptr<Realm> realm = m_result.realm();
+        if (m_state == OutcomeState::Pending)
+            m_state = realm && realm->project() ? stateIn(*realm) : OutcomeState::Abandoned;
+        return m_state;
+    }
+
+    BSTR GetText() override
+    {
+        const std::shared_ptr<Realm> realm = m_result.realm();
+        if (GetState() != OutcomeState::Fulfilled || !realm)
+            return nullptr;
+
+        UniqueBstr text;
+        realm->run(nullptr, [&] {
+            v8::Local<v8::Value> value = Pin::find(*realm, m_result.handle());
+            if (value->IsPromise())
+                value = value.As<v8::Promise>()->Result();
+            if (!value->IsUndefined())
+                text = MakeBstr(DisplayText(*realm, value));
+        });
+        return text.release();
+    }
+
+private:
+    OutcomeState stateIn(Realm& realm) const
+    {
+        const IsolateScope scope(realm.isolate());
+        const v8::Local<v8::Value> value = Pin::find(realm, m_result.handle());
+        switch (value->IsPromise() ? value.As<v8::Promise>()->State() : v8::Promise::kFulfilled) {
+        case v8::Promise::kFulfilled:
+            return OutcomeState::Fulfilled;
+        case v8::Promise::kRejected:
+            return OutcomeState::Rejected;
+        default:
+            return OutcomeState::Pending;
+        }
+    }
+
+    Pin m_result;
+    OutcomeState m_state = OutcomeState::Pending;
+};
+
+} // namespace
+
+QString DisplayText(Realm& realm, v8::Local<v8::Value> value)
+{
+    const v8::Local<v8::Context> context = realm.context();
+    // Either way may throw: for a cycle, a BigInt, or an object without a prototype.
+    const auto attempt = [&](const auto& convert) {
+        const v8::TryCatch ignored(realm.isolate());
+        v8::Local<v8::String> text;
+        const bool converted = !realm.runtime().isStopping() && convert().ToLocal(&text);
+        return converted ? FromV8(realm.isolate(), text) : QString();
+    };
+
+    QString text;
+    if (value->IsObject()) {
+        text = attempt([&] { return value->ToString(context); });
+        if (value->IsArray() || text.isNull() || text == u"[object Object]") {
+            if (const QString json = attempt([&] { return v8::JSON::Stringify(context, value); });
+                !json.isNull())
+                text = json;
+        }
+    }
+    return text.isNull() ? FromV8(realm.isolate(), Check(value->ToDetailString(context))) : text;
+}
+
+ComPtr<IV8Outcome> WatchOutcome(Realm& realm, const VARIANT& result)
+{
+    ComPtr<IV8Outcome> outcome;
+    realm.run(nullptr, [&] {
+        outcome = nubo::KComObject<Outcome>::Create(realm, ToScript(realm, result));
+        outcome->GetState();
+    });
+    return outcome;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Values between JavaScript and the library. What cannot cross is an exception for the script.
+
+#include "v8_support.h"
+
+#include <zodar/script_call.h>
+
+class Realm;
+
+// A function, or an object of no other kind. It holds the handle of a Pin, which the owner of the value, or
+// of the array around it, keeps.
+inline constexpr VARTYPE kOpaqueKind = EngineKind::OwnedA;
+
+// How an ArrayBuffer arrives: as an IJsArrayBuffer over the script's memory, or as a copy in an array.
+enum class BufferAs { Object, Bytes };
+
+KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers = BufferAs::Object);
+// `type` is that of an object, where the callee has given it.
+v8::Local<v8::Value> ToScript(Realm& realm, const VARIANT& value, JSApiObject type = {});
+
+// Throws the library's text for a failure of `name`.
+[[noreturn]] void FailWith(Realm& realm, HRESULT status, const char16_t* name);
+// After a native call: throws the text that it left in `error`, else that of a failing status.
+void CheckOutcome(Realm& realm, HRESULT status, const char16_t* name, KJSVariant& error);
