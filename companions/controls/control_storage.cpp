@@ -69,11 +69,17 @@ Attributes readProperties(const TiXmlElement& element, Owner owner, KControl& co
     return foreign;
 }
 
+// Of an item or a cell. One written by hand may have it as its content.
+QString textOf(const TiXmlElement& element)
+{
+    return element.Attribute(kText) ? xml::Attribute(element, kText) : QString::fromUtf8(element.GetText());
+}
+
 void readItem(const TiXmlElement& element, ItemList& items)
 {
-    ItemList::Row row{QStringList(xml::Attribute(element, kText)), xml::BoolAttribute(element, kSelected)};
+    ItemList::Row row{QStringList(textOf(element)), xml::BoolAttribute(element, kSelected)};
     for (const TiXmlElement* const cell : xml::ChildElements(element))
-        row.cells.append(xml::Attribute(*cell, kText));
+        row.cells.append(textOf(*cell));
     items.insert(items.count(), std::move(row));
 }
 

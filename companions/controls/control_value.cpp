@@ -124,8 +124,9 @@ void KControl::switchOffGroup()
 void KControl::switchOffOptions(const QString& group)
 {
     for (const ComPtr<KControl>& control : m_controls) {
-        if (control->m_kind == ControlKind::OptionButton && control->text(GroupName) == group)
-            control->m_data.numbers.erase(Value);
+        if (control->m_kind == ControlKind::OptionButton && control->number(Value)
+            && control->text(GroupName) == group)
+            control->setNumber(Value, false);
         if (!group.isEmpty())
             control->switchOffOptions(group);
     }

@@ -74,7 +74,7 @@ TEST_F(Controls, OfEveryKindKeepWhatIsWrittenToTheirProperties)
 {
     QString form;
     for (const QString& kind : kProperties.keys())
-        form += QString("<control kind='%1' name='A%1'><item Text='Text'/></control>").arg(kind);
+        form += QString("<control kind='%1' name='A%1'><item>Text</item></control>").arg(kind);
     openForm("<form>" + form.toUtf8() + "</form>", kChangeAll);
 
     ASSERT_EQ(kProperties.size(), std::size(kControlKinds));

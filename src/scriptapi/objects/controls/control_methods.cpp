@@ -57,7 +57,7 @@ HRESULT addItems(IKZybControl& control, JSApiArguments& arguments)
     KJSVariant& first = arguments[0];
     if (!IsArrayType(first.vt))
         return addItem(control, first, index);
-    if (first.parray && (first.parray->vt != VT_VARIANT || SafeArrayGetDim(first.parray) > 1))
+    if (first.vt != (VT_ARRAY | VT_VARIANT) || SafeArrayGetDim(first.parray) > 1)
         return E_INVALIDARG;
 
     std::vector<KJSVariant> items;
