@@ -11,7 +11,7 @@ using DialogModule = FormTest;
 // As it is written, so that it can be found again in a stored file. It has something of every sort, also what
 // the controls library does not understand.
 const QByteArray kStoredForm = R"(
-        <form Caption="&lt;&#x0A;&#x26;#x41; é" Skin="dark">
+        <form Caption="&lt;&#x0A;&amp;#x41; é" Skin="dark">
             <control kind="ListBox" name="List" BackColor="4294967295" Left="-3" Width="-1">
                 <Font Bold="true" Name="Serif" Slant="2" />
                 <item Text=" a " />

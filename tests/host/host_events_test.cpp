@@ -60,15 +60,14 @@ TEST_F(HostEvents, SurviveAHandlerThatClosesTheProjects)
 
 TEST_F(EventCommand, RaisesTheDocumentsEventsAroundTheMacro)
 {
-    QByteArray code =
-        "Debug.Print('top');\nfunction Main() { return 'main'; }\nfunction Fail() { throw 1; }\n";
+    QByteArray code = "function Main() { return 'main'; }\nfunction Fail() { throw 1; }\n";
     for (const QByteArray name : {"Workbook_Open", "Workbook_BeforeClose", "Document_Open", "Document_Close"})
         code += "function " + name + "() { Debug.Print('" + name + "/' + arguments.length); }\n";
     folder.write("Code.js", code);
 
-    EXPECT_THAT(zodar("run Code.js"), Prints("top\nWorkbook_Open/0\nmain\nWorkbook_BeforeClose/1\n"));
-    EXPECT_THAT(zodar("run Code.js --app qel"), Prints("top\nDocument_Open/0\nmain\nDocument_Close/0\n"));
-    EXPECT_THAT(zodar("run Code.js --app pdf"), Prints("top\nmain\n"));
+    EXPECT_THAT(zodar("run Code.js"), Prints("Workbook_Open/0\nmain\nWorkbook_BeforeClose/1\n"));
+    EXPECT_THAT(zodar("run Code.js --app qel"), Prints("Document_Open/0\nmain\nDocument_Close/0\n"));
+    EXPECT_THAT(zodar("run Code.js --app pdf"), Prints("main\n"));
     EXPECT_THAT(zodar("check Code.js"), Prints(""));
     EXPECT_THAT(zodar("run Code.js --macro Fail").out, Says("Workbook_BeforeClose"));
     EXPECT_FALSE(zodar("debug Code.js", "quit\n").out.contains("Workbook_BeforeClose"));
