@@ -29,7 +29,7 @@ IKJSModuleBase* KZybModules::AddModule(ModuleType type, bool initFlag)
 
 bool KZybModules::InsertModule(IKJSModuleBase* module)
 {
-    if (!module || module->IsClosing() || IsClosing() || IndexOf(module) >= 0)
+    if (!module || module->IsClosing() || !isOpen() || IndexOf(module) >= 0)
         return false;
 
     const ComPtr held(module);
@@ -82,7 +82,7 @@ QString KZybModules::MakeModuleName(const QString& format, ModuleType type)
 
 ComPtr<IKJSModuleBase> KZybModules::createModule(ModuleType type, const QString& name, int id, bool initFlag)
 {
-    if (IsClosing())
+    if (!isOpen())
         return nullptr;
 
     if (type == ModuleType::Code) {

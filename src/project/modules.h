@@ -35,6 +35,7 @@ public:
     }
 
 private:
+    bool isOpen() { return HasParent() && !IsClosing(); }
     QString MakeModuleName(const QString& format, ModuleType type);
     ComPtr<IKJSModuleBase> createModule(ModuleType type, const QString& name, int id, bool initFlag);
 };

@@ -1,0 +1,37 @@
+// Any bytes open as a project. What it saves opens with the same modules, and closing leaves nothing alive.
+
+#include "host/host.h"
+
+#include <cstdlib>
+
+namespace {
+
+QStringList modulesOf(IKJSProject& project)
+{
+    QStringList modules;
+    for (int index = 0; IKJSModuleBase* const module = project.GetModules()->GetItem(index); ++index) {
+        const ComPtr code = Query<IKJSModuleCode>(module);
+        modules.append(QString::number(module->GetId())
+                       + (code ? code->GetDocument()->ToPlainText() : QString("form")));
+    }
+    return modules;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
+{
+    static Host host;
+    const int liveObjects = LiveObjectCount();
+
+    IKJSProject& first = host.open("First", QByteArray(data, static_cast<int>(size)));
+    IKJSProject& second = host.open("Second", SaveProject(first));
+    if (modulesOf(first) != modulesOf(second))
+        std::abort();
+
+    host.close(first);
+    host.close(second);
+    if (LiveObjectCount() != liveObjects)
+        std::abort();
+    return 0;
+}

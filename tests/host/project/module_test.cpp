@@ -1,0 +1,168 @@
+#include "project_test.h"
+
+using Module = ProjectTest;
+using Window = ProjectTest;
+
+TEST(ModuleName, RefusesWhatCannotBeAFileName)
+{
+    for (const char16_t* name :
+         {u"", u"   ", u"abc.", u"abc. ", u"a/b", u"a\\b", u"x:y", u"a|b", u"\"", u"<a>"})
+        EXPECT_FALSE(CheckName(name)) << printable(name);
+    for (const char16_t* name : {u"Module1", u" a b ", u"a.b"})
+        EXPECT_TRUE(CheckName(name)) << printable(name);
+}
+
+TEST_F(Module, GetsAFreeIdAndAFreeName)
+{
+    IKJSModuleCode& first = addModule();
+    addModule().SetName(u"MODULE2");
+    modules.AddModule(ModuleType::Dialog, false);
+    first.Delete();
+
+    EXPECT_EQ(addModule().GetId(), 4);
+    EXPECT_THAT(NamesOf(&modules), ElementsAre("Module2", "UserForm1", "Module3"));
+    EXPECT_EQ(modules.AddModule(ModuleType{3}, false), nullptr);
+}
+
+TEST_F(Module, IsRenamedOnlyToAnAvailableName)
+{
+    IKJSModuleCode& module = addModule();
+    addModule();
+    Heard heard(ide, {NotifyId::ModuleRenamed, NotifyId::NameRejected});
+
+    for (const char16_t* name : {u"MODULE2", u" Module2 ", u"a/b"}) {
+        EXPECT_EQ(module.SetName(name), E_FAIL) << printable(name);
+        EXPECT_THAT(heard.take(), ElementsAre(NotifyId::NameRejected));
+    }
+    EXPECT_EQ(module.SetName(u" Tools "), S_OK);
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::ModuleRenamed));
+    EXPECT_EQ(modules.FindByName(u"TOOLS"), &module);
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(Module, EditsLines)
+{
+    const struct
+    {
+        const char* before;
+        std::function<void(IKJSModuleCode&)> edit;
+        const char* after;
+    } cases[] = {
+        {"a\nb", [](auto& module) { module.DeleteLines(0, 1); }, "b"},
+        {"a\nb\nc", [](auto& module) { module.DeleteLines(1, INT_MAX); }, "a"},
+        {"a\nb", [](auto& module) { module.DeleteLines(-4, 2); }, ""},
+        {"a\nb", [](auto& module) { module.DeleteLines(9, 1); }, "a"},
+        {"a\nb", [](auto& module) { module.DeleteLines(0, 0); }, "a\nb"},
+        {"a\nb", [](auto& module) { module.InsertTextAtLine(99, "x"); }, "a\nx\nb"},
+        {"a\n\n\n", [](auto& module) { module.InsertCode("x"); }, "a\nx\n\n\n"},
+        {"", [](auto& module) { module.InsertCode("x"); }, "x\n"},
+        {"a\nfunction f() {}", [](auto& module) { module.InsertCode("x"); }, "x\na\nfunction f() {}"},
+    };
+    for (const auto& [before, edit, after] : cases) {
+        IKJSModuleCode& module = addModule(before);
+        edit(module);
+        EXPECT_EQ(TextOf(module), after) << before;
+    }
+
+    IKJSModuleCode& module = addModule("a\nb\nc");
+    EXPECT_EQ(module.GetLinesText(1, 10), "b\nc");
+    EXPECT_EQ(module.GetLinesText(-3, 1), "a");
+    EXPECT_EQ(module.GetLinesText(3, 1), "");
+    EXPECT_EQ(module.GetLinesText(4, 1), "c");
+    EXPECT_EQ(module.FindText(-1, 99, 0, 99, "c", {}), 1);
+}
+
+TEST_F(Module, AnswersNeutrallyWithoutAWindowAndAfterItsEnd)
+{
+    const ComPtr module(&addModule("function f() {}"));
+    const ComPtr macro(function(u"f"));
+    module->GetWindow()->Close();
+    EXPECT_EQ(module->SetCursorLine(1), E_FAIL);
+    EXPECT_EQ(module->GetCurrentFunction(), nullptr);
+    EXPECT_EQ(macro->Show(), E_FAIL);
+
+    module->Delete();
+    EXPECT_EQ(function(u"f"), nullptr);
+    EXPECT_EQ(macro->Run(nullptr, 0, nullptr), E_FAIL);
+    EXPECT_EQ(module->SetName(u"Late"), E_FAIL);
+    EXPECT_EQ(module->GetWindows()->CreateWindow(false), nullptr);
+}
+
+TEST_F(Window, OpensLikeTheCurrentOneAndAnnouncesItself)
+{
+    IKJSModuleCode& module = addModule("abc\ndef");
+    addModule().Activate();
+    IKZybModuleWindow& first = *module.GetWindow();
+    first.SetSelection(0, 1, 1, 2);
+    Heard heard(
+        ide, {NotifyId::ActiveModuleChanged, NotifyId::ActiveWindowChanged, NotifyId::ModuleWindowCreated});
+
+    EXPECT_EQ(module.GetWindows()->CreateWindow(true)->GetCursor()->selectedText(),
+              first.GetCursor()->selectedText());
+    EXPECT_THAT(heard.take(), IsEmpty());
+
+    first.Close();
+    EXPECT_EQ(module.GetWindows()->CreateWindow(false)->GetId(), 3);
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::ActiveModuleChanged, NotifyId::ActiveWindowChanged,
+                                          NotifyId::ModuleWindowCreated));
+    EXPECT_EQ(project.GetActiveWindow()->GetId(), 3);
+}
+
+TEST_F(Window, KeepsItsCursorInsideTheText)
+{
+    IKZybModuleWindow& window = *addModule("abc\n0123456789").GetWindow();
+    const auto selection = [&] {
+        std::array<int, 4> ends{};
+        window.GetSelection(&ends[0], &ends[1], &ends[2], &ends[3]);
+        return ends;
+    };
+
+    window.SetCursorColumn(7);
+    window.SetCursorLine(1);
+    EXPECT_THAT(selection(), ElementsAre(0, 3, 0, 3));
+    window.SetCursorLine(9);
+    window.SetCursorColumn(4);
+    window.SetCursorPosition(99);
+    EXPECT_THAT(selection(), ElementsAre(0, 3, 0, 3));
+
+    EXPECT_EQ(window.SetSelection(0, 99, 99, INT_MAX), S_OK);
+    EXPECT_THAT(selection(), ElementsAre(1, 0, 1, 10));
+    EXPECT_EQ(window.SetSelection(1, 0, 0, 0), E_FAIL);
+    EXPECT_EQ(window.SetSelection(0, -1, 0, 0), E_FAIL);
+}
+
+TEST_F(Window, StoresTheEditorsAnswerOrElseTheCallersValue)
+{
+    IKZybModuleWindow& window = *addModule().GetWindow();
+    const Sink editor(ide, [](zutNotify& notify) {
+        if (notify.id == NotifyId::WindowQuestion3)
+            *NotifyCast<NotifyId::WindowQuestion3>(notify).arg1 = 640;
+    });
+    int value = 42;
+    window.RefreshMetric2(&value);
+    window.RefreshMetric3(&value);
+
+    window.GetMetric2(&value);
+    EXPECT_EQ(value, 42);
+    window.GetMetric3(&value);
+    EXPECT_EQ(value, 640);
+}
+
+TEST_F(Window, FoldsOnItsOwnAndLeavesNoFoldsToItsSuccessor)
+{
+    IKJSModuleCode& module = addModule("function f() {\na();\nb();\n}");
+    IKZybModuleWindow& other = *module.GetWindow();
+    IKZybModuleWindow* window = module.GetWindows()->CreateWindow(false);
+    const KTextBlock head = module.GetDocument()->FirstBlock();
+
+    KFoldableBlocks& regions = *window->GetFoldableBlocks();
+    regions.updateBlock(head, module.GetDocument()->LastBlock(), KJSLint::JSTokenType::BraceR);
+    regions.setBlockFoldedStatus(head, true);
+    EXPECT_FALSE(head.next().isVisible(window));
+    EXPECT_LT(window->GetVisibleLineCount(), 4);
+    EXPECT_EQ(other.GetVisibleLineCount(), 4);
+
+    window->Close();
+    window = module.GetWindows()->CreateWindow(false);
+    EXPECT_TRUE(head.next().isVisible(window));
+}

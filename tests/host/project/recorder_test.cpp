@@ -1,0 +1,90 @@
+#include "project_test.h"
+
+namespace {
+
+class Recorder : public ProjectTest
+{
+protected:
+    void SetUp() override { recorder.StartMacro(&project, u"Macro1", nullptr); }
+
+    IKJSModuleCode& module() { return *project.GetMacroModule(); }
+    QString body() { return TextOf(module()).section("{\n", 1).section("\n}", 0, 0); }
+
+    IKJSRecorder& recorder = *ide.GetRecorder();
+};
+
+using Recording = ProjectTest;
+
+} // namespace
+
+TEST_F(Recording, StartsWithAnEmptyMacroInTheDefaultModule)
+{
+    IKJSModuleBase& module = *modules.AddModule(ModuleType::Code, true);
+    modules.AddModule(ModuleType::Dialog, false)->SetName(u"newmacros");
+    for (const char16_t* name : {u"", u"1a", u"a b", u"a\\b"})
+        EXPECT_EQ(project.StartRecording(name, nullptr), E_FAIL) << printable(name);
+
+    EXPECT_EQ(project.StartRecording(u"Größe", u"ends */ evil()"), S_OK);
+    const QString macro = "/**\n * Größe Macro\n * ends * / evil()\n */\nfunction Größe()\n{\n\n}\n";
+    EXPECT_EQ(TextOf(module), macro);
+    EXPECT_EQ(printable(module.GetName()), "NewMacros1");
+    EXPECT_EQ(module.GetWindow()->GetCursor()->blockNumber(), 6);
+    EXPECT_EQ(ide.GetRecorder()->RecordStep(u"a();"), E_FAIL);
+
+    project.StartRecording(u"Größe", nullptr);
+    EXPECT_EQ(TextOf(module), macro);
+
+    project.GetMacroModule()->GetDocument()->SetPlainText("var x = 1;");
+    project.StartRecording(u"Next", nullptr);
+    EXPECT_EQ(TextOf(module), "var x = 1;\n/**\n * Next Macro\n */\nfunction Next()\n{\n\n}\n");
+}
+
+TEST_F(Recorder, TakesBackContinuationsAndSteps)
+{
+    recorder.RecordStep(u"a();\n\nb();");
+    EXPECT_EQ(recorder.UndoLastStep(), E_ACCESSDENIED);
+    recorder.RecordContinuation(u"c();\nd();");
+    EXPECT_EQ(body(), "a();\nb();\nc();\nd();\n");
+
+    EXPECT_EQ(recorder.UndoLastStep(), S_OK);
+    recorder.RecordStep(u"e();");
+    recorder.RecordContinuation(u"f();");
+    EXPECT_EQ(recorder.RecordStep(u""), S_FALSE);
+    EXPECT_EQ(body(), "a();\nb();\ne();\nf();\n");
+
+    recorder.UndoSteps(2);
+    EXPECT_EQ(body(), "a();\nb();\n");
+}
+
+TEST_F(Recorder, RemembersNineSteps)
+{
+    for (int step = 0; step < 11; ++step)
+        recorder.RecordStep(Utf16(QString::number(step)));
+    recorder.UndoSteps(20);
+    recorder.UndoSteps(20);
+    EXPECT_EQ(body(), "0\n1\n");
+}
+
+TEST_F(Recorder, NeverTakesBackWhatIsNotItsOwn)
+{
+    recorder.RecordStep(u"a();");
+    module().InsertTextAtLine(0, "// mine");
+    recorder.UndoSteps(1);
+    EXPECT_EQ(body(), "a();\n");
+
+    recorder.RecordStep(u"b();");
+    module().GetDocument()->Undo();
+    recorder.UndoSteps(1);
+    EXPECT_EQ(module().GetLinesText(0, 1), "// mine");
+}
+
+TEST_F(Recorder, SurvivesTheRemovalOfItsLineAndOfItsModule)
+{
+    module().DeleteLines(5, 1);
+    EXPECT_EQ(recorder.RecordStep(u"a();"), S_OK);
+    EXPECT_EQ(body(), "a();");
+
+    module().Delete();
+    EXPECT_EQ(recorder.RecordStep(u"b();"), E_FAIL);
+    EXPECT_EQ(recorder.UndoSteps(1), E_ACCESSDENIED);
+}

@@ -1,0 +1,166 @@
+#include "project_test.h"
+
+#include "support/files.h"
+
+namespace {
+
+using ProjectDocument = ProjectTest;
+
+class ModuleFile : public ProjectTest
+{
+protected:
+    ModuleFileResult import(const QString& fileName, const QByteArray& content, QString name = {})
+    {
+        return project.ImportModule(Utf16(folder.write(fileName, content)), &name);
+    }
+
+    ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(ProjectDocument, IsWrittenAsItWasRead)
+{
+    const QByteArray stored = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<document version="2.0">
+    <name>Büro</name>
+    <property desc="a &lt; b" lock="true" password=")"
+                              "\x80\xF0"
+                              R"(" />
+    <activemodule>7</activemodule>
+    <codemodule name="First" id="3">
+        <window cursorpos="0" actived="true" visible="true" />
+        <codetext></codetext>
+    </codemodule>
+    <codemodule name="Second" id="7">
+        <window cursorpos="4" actived="true" visible="false" />
+        <window cursorpos="9" actived="false" visible="true" />
+        <codetext>  function f() {&#x0A;&#x09;a = &quot;😀 &amp;#x41; &amp; &lt;b&gt;&quot;;&#x0A;&#x0A;}</codetext>
+        <breakpoints linenumber="1" condition="a &gt; 1" breakpointStatus="enable" />
+        <breakpoints linenumber="3" condition="" breakpointStatus="disable" />
+        <bookmarks linenumber="2" />
+    </codemodule>
+    <functionsdata>
+        <functiondata name="f">
+            <shortcut>k</shortcut>
+            <description>Does it</description>
+        </functiondata>
+    </functionsdata>
+    <extention owner="other">
+        <item>kept</item>
+    </extention>
+</document>
+)";
+    IKJSProject& loaded = host.open("Stored", stored);
+    EXPECT_EQ(SaveProject(loaded).toStdString(), stored.toStdString());
+    EXPECT_FALSE(loaded.IsModified());
+    EXPECT_EQ(TextOf(*loaded.GetActiveModule()), "  function f() {\n\ta = \"😀 &#x41; & <b>\";\n\n}");
+}
+
+TEST_F(ProjectDocument, SavesMarksWhereTheirLinesHaveGone)
+{
+    IKJSModuleCode& module = addModule("a\nb\nc\nd");
+    module.GetDocument()->FindBlockByNumber(1).setBreakPoint(BreakPointStatus::Enabled, true, "x");
+    {
+        // The number of lines stays the same.
+        const EditBlock both{KTextCursor(module.GetDocument())};
+        module.InsertTextAtLine(0, "new");
+        module.DeleteLines(3, 1);
+    }
+    IKJSProject& loaded = host.open("Stored", SaveProject(project));
+    const KTextBlock line =
+        Query<IKJSModuleCode>(loaded.GetActiveModule())->GetDocument()->FindBlockByNumber(2);
+    EXPECT_EQ(line.text(), "b");
+    EXPECT_EQ(line.breakPointCondition(), "x");
+}
+
+TEST_F(ProjectDocument, IsReadTolerantly)
+{
+    IKJSProject& loaded = host.open("Stored", R"(<other><name>a/b</name><activemodule>9</activemodule><!-- -->
+        <codemodule name="A" id="x">
+            <breakpoints linenumber="0" breakpointStatus="enable"/>
+            <breakpoints linenumber="0" breakpointStatus="disable"/>
+            <breakpoints linenumber="1" breakpointStatus="Enable"/>
+            <breakpoints linenumber="9" breakpointStatus="enable"/>
+            <bookmarks linenumber="-1"/>
+            <codetext>a&#10;b</codetext>
+        </codemodule>
+        <unknown/><codemodule name="A"/><codemodule name="cut off)");
+
+    EXPECT_EQ(printable(loaded.GetName()), "Project");
+    EXPECT_THAT(NamesOf(loaded.GetModules()), ElementsAre("A", "A", ""));
+    IKZybCodeDocument& text = *Query<IKJSModuleCode>(loaded.GetActiveModule())->GetDocument();
+    EXPECT_EQ(text.FirstBlock().breakPointStatus(), BreakPointStatus::Disabled);
+    EXPECT_THAT(text.GetEnabledBreakPoints(), IsEmpty());
+    EXPECT_THAT(text.GetBookMarks(), IsEmpty());
+
+    for (const QByteArray& unusable :
+         {QByteArray("no XML"), "<d><codemodule/>" + QByteArray("<a>").repeated(100'000)})
+        EXPECT_TRUE(SaveProject(host.open("Unusable", unusable)).isNull());
+}
+
+TEST_F(ModuleFile, CarriesAModuleOutAndInAgain)
+{
+    IKJSModuleCode& module = addModule("a();\n\tb();");
+    const QString path = folder.filePath("out.js");
+    EXPECT_EQ(project.ExportModule(Utf16(path), &module), ModuleFileResult::Done);
+    EXPECT_EQ(ReadFile(path), "Attribute Module_Name = \"Module1\"\na();\n\tb();");
+
+    QString name;
+    EXPECT_EQ(project.ImportModule(Utf16(path), &name), ModuleFileResult::Done);
+    EXPECT_EQ(name, "Module1");
+    EXPECT_EQ(TextOf(*modules.FindByName(u"Module11")), TextOf(module));
+
+    EXPECT_EQ(project.ExportModule(Utf16(folder.filePath("no/folder.js")), &module),
+              ModuleFileResult::FileUnusable);
+    EXPECT_EQ(project.ImportModule(Utf16(folder.filePath("none.js")), &name), ModuleFileResult::FileMissing);
+    EXPECT_EQ(module.LoadFromFile(folder.path()), ModuleFileResult::FileUnusable);
+}
+
+TEST_F(ModuleFile, IsNamedByItsHeaderOrElseByTheCaller)
+{
+    const struct
+    {
+        const char* content;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"a\n\tAttribute Module_Name=\" My Tools \"\nb", "My Tools", "a\nb"},
+        {"a", "Given", "a"},
+        {"Attribute Module_Name = \"X\"\r\na", "Given", "Attribute Module_Name = \"X\"\na"},
+        {"Attribute Module_Name = \"a/b\"\na", "Module1", "a"},
+    };
+    for (const auto& [content, name, text] : cases) {
+        SaveProject(project);
+        ASSERT_EQ(import("in.js", content, "Given"), ModuleFileResult::Done) << content;
+        EXPECT_THAT(NamesOf(&modules), ElementsAre(name));
+        EXPECT_EQ(TextOf(*modules.GetItem(0)), text);
+        EXPECT_TRUE(project.IsModified());
+        modules.GetItem(0)->Delete();
+    }
+
+    EXPECT_EQ(import("in.js", "Attribute Module_Name = \"\"\na"), ModuleFileResult::NameEmpty);
+    EXPECT_EQ(import("in.uf", "a();"), ModuleFileResult::NoDialogInFile);
+    const QByteArray dialog = "<document><dlgmodule name='Form'/></document>";
+    EXPECT_EQ(import("in.txt", dialog), ModuleFileResult::Done);
+    EXPECT_EQ(import("in.uf", dialog), ModuleFileResult::NameTaken);
+    EXPECT_THAT(NamesOf(&modules), ElementsAre("Form"));
+}
+
+TEST_F(ModuleFile, IsInsertedAtTheCursorUnlessItNamesAnotherModule)
+{
+    IKJSModuleCode& module = addModule("ad");
+    addModule();
+    module.SetCursorColumn(1);
+    const auto insert = [&](const QByteArray& moduleName) {
+        QString name;
+        const QString path = folder.write("in.js", "Attribute Module_Name = \"" + moduleName + "\"\nb\nc");
+        return project.InsertFileText(Utf16(path), &module, &name);
+    };
+
+    EXPECT_EQ(insert("Module2"), ModuleFileResult::NameTaken);
+    EXPECT_EQ(insert("Module1"), ModuleFileResult::Done);
+    EXPECT_EQ(TextOf(module), "ab\ncd");
+    module.GetDocument()->Undo();
+    EXPECT_EQ(TextOf(module), "ad");
+}
