@@ -90,7 +90,8 @@ void KControl::copyFrom(const KControl& source)
 void KControl::moveToEnd(bool front)
 {
     if (m_container) {
-        std::ranges::stable_partition(m_container->m_controls, [&](const ComPtr<KControl>& control) {
+        std::vector<ComPtr<KControl>>& siblings = m_container->m_controls;
+        std::stable_partition(siblings.begin(), siblings.end(), [&](const ComPtr<KControl>& control) {
             return (control.get() == this) != front;
         });
     }
