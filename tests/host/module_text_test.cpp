@@ -12,6 +12,20 @@ protected:
     IKZybCodeDocument& document = *module.GetDocument();
 };
 
+TEST_F(ModuleText, ABreakPointWaitsForTheEngineWhichMayMoveIt)
+{
+    ASSERT_TRUE(line(5).setBreakPoint(BreakPointStatus::Enabled, true, "x > 1"));
+    EXPECT_THAT(document.GetEnabledBreakPoints().at(line(5).fragmentIndex()).engineIds,
+                testing::ElementsAre(u""));
+
+    ASSERT_EQ(run(project), "1");
+    EXPECT_EQ(line(5).breakPointStatus(), BreakPointStatus::None);
+    EXPECT_EQ(line(6).breakPointCondition(), "x > 1");
+    ASSERT_EQ(document.GetEnabledBreakPoints().size(), 1U);
+    EXPECT_THAT(document.GetEnabledBreakPoints().begin()->second.engineIds,
+                testing::ElementsAre(testing::Ne(u"")));
+}
+
 TEST_F(ModuleText, EditsAndMarksModifyTheProjectButLoadingDoesNot)
 {
     auto& stored = static_cast<KHostDocument&>(*project.GetHost());

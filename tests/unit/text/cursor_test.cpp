@@ -8,11 +8,12 @@ using Move = MoveOperation;
 
 namespace {
 
+// Qt's offscreen platform never frees its screen; the minimal one does.
 class Fonts
 {
-    int m_count = 1;
-    char m_name[5] = "test";
-    char* m_arguments[2] = {m_name, nullptr};
+    std::string m_words[3] = {"test", "-platform", "minimal:enable_fonts"};
+    char* m_arguments[4] = {m_words[0].data(), m_words[1].data(), m_words[2].data(), nullptr};
+    int m_count = 3;
     QGuiApplication m_application{m_count, m_arguments};
 };
 
