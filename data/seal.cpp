@@ -3,10 +3,10 @@
 //     zodar_seal KEYS OUTPUT SCRIPT    seals a script
 //     zodar_seal KEYS OUTPUT           writes the header with the keys that open what was sealed
 
+#include <os/replace_file.h>
 #include <suite/sealed_script.h>
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -50,8 +50,7 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     const std::optional<QByteArray> content = produce(QFile::decodeName(argv[1]), argv[3]);
-    QSaveFile output(QFile::decodeName(argv[2]));
-    if (!content || !output.open(QIODevice::WriteOnly) || output.write(*content) < 0 || !output.commit()) {
+    if (!content || !os::ReplaceFile(QFile::decodeName(argv[2]), *content)) {
         qCritical("zodar_seal: cannot make %s", argv[2]);
         return EXIT_FAILURE;
     }

@@ -1,7 +1,6 @@
 #include "project/module_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,14 +23,6 @@ ModuleFile ReadModuleFile(const QString& path)
     if (file.error() != QFile::NoError)
         return {ModuleFileResult::FileUnusable};
     return {ModuleFileResult::Done, std::move(bytes)};
-}
-
-ModuleFileResult WriteModuleFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    return written ? ModuleFileResult::Done : ModuleFileResult::FileUnusable;
 }
 
 QString HeaderLine(QStringView moduleName)

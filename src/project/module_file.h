@@ -1,6 +1,6 @@
 #pragma once
 
-// A single module as a file: reading and writing it, and the header line that names a code module.
+// A single module as a file: reading it, and the header line that names a code module.
 
 #include <zodar/module.h>
 
@@ -15,8 +15,6 @@ struct ModuleFile
 };
 
 ModuleFile ReadModuleFile(const QString& path);
-// Replaces the file as a whole, or not at all.
-ModuleFileResult WriteModuleFile(const QString& path, const QByteArray& bytes);
 
 QString HeaderLine(QStringView moduleName);
 // Takes the first header line out of the text, and gives the name in it.

@@ -118,6 +118,7 @@ private:
     void LoadFunctionsData(const TiXmlElement& all);
 
     ModuleFileResult CheckModuleName(const QString& name);
+    ModuleFileResult ImportCodeText(QString& text, QString& name, IKJSModuleBase* exempt);
     ModuleFileResult importDialog(const TiXmlElement& element, QString& name);
     ModuleFileResult importCode(QString text, QString& name);
 

@@ -3,6 +3,8 @@
 #include "project/module_file.h"
 #include "project/project.h"
 
+#include <os/replace_file.h>
+
 #include <QSet>
 
 namespace xml = vrx::xml;
@@ -48,7 +50,8 @@ ModuleFileResult KZybProject::ExportModule(const char16_t* path, IKJSModuleBase*
     } else {
         return ModuleFileResult::UnknownModuleType;
     }
-    return WriteModuleFile(QStringView(path).toString(), bytes);
+    return os::ReplaceFile(QStringView(path).toString(), bytes) ? ModuleFileResult::Done
+                                                                : ModuleFileResult::FileUnusable;
 }
 
 ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)
@@ -75,14 +78,10 @@ ModuleFileResult KZybProject::InsertFileText(const char16_t* path, IKJSModuleBas
         return file.result;
 
     QString text = file.text();
-    if (const std::optional<QString> header = TakeHeaderLine(text)) {
-        if (name)
-            *name = *header;
-        const bool namesActiveModule =
-            GetActiveModule() && *header == QStringView(GetActiveModule()->GetName());
-        if (const ModuleFileResult check = CheckModuleName(*header); !namesActiveModule && refusesFile(check))
-            return check;
-    }
+    QString unnamed;
+    if (const ModuleFileResult check = ImportCodeText(text, name ? *name : unnamed, GetActiveModule());
+        refusesFile(check))
+        return check;
 
     IKZybModuleWindow* const window = module ? module->GetWindow() : nullptr;
     KTextCursor cursor = window ? *window->GetCursor() : KTextCursor();
@@ -100,6 +99,16 @@ ModuleFileResult KZybProject::CheckModuleName(const QString& name)
     if (!CheckName(name))
         return ModuleFileResult::NameInvalid;
     return m_modules->FindByName(Utf16(name)) ? ModuleFileResult::NameTaken : ModuleFileResult::Done;
+}
+
+// Takes the header line out of the text and judges the name in it, which may be that of `exempt`.
+ModuleFileResult KZybProject::ImportCodeText(QString& text, QString& name, IKJSModuleBase* exempt)
+{
+    const std::optional<QString> header = TakeHeaderLine(text);
+    if (!header)
+        return ModuleFileResult::Done;
+    name = *header;
+    return exempt && name == QStringView(exempt->GetName()) ? ModuleFileResult::Done : CheckModuleName(name);
 }
 
 ModuleFileResult KZybProject::importDialog(const TiXmlElement& element, QString& name)
@@ -121,11 +130,7 @@ ModuleFileResult KZybProject::importDialog(const TiXmlElement& element, QString&
 
 ModuleFileResult KZybProject::importCode(QString text, QString& name)
 {
-    ModuleFileResult check = ModuleFileResult::Done;
-    if (const std::optional<QString> header = TakeHeaderLine(text)) {
-        name = *header;
-        check = CheckModuleName(name);
-    }
+    const ModuleFileResult check = ImportCodeText(text, name, nullptr);
     if (check == ModuleFileResult::NameEmpty)
         return check;
 

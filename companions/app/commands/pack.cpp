@@ -1,7 +1,7 @@
 #include "commands/commands.h"
 #include "commands/project_files.h"
 
-#include <QSaveFile>
+#include <os/replace_file.h>
 
 ExitStatus Pack(const Options& options)
 {
@@ -10,8 +10,7 @@ ExitStatus Pack(const Options& options)
     if (document.isNull())
         throw CommandError("there is no module to pack");
 
-    QSaveFile file(options.output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw CommandError(options.output, "cannot be written: " + file.errorString());
+    if (QString error; !os::ReplaceFile(options.output, document, &error))
+        throw CommandError(options.output, "cannot be written: " + error);
     return ExitStatus::Done;
 }

@@ -2,6 +2,9 @@
 
 #include "support/files.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using ProjectDocument = ProjectTest;
@@ -115,6 +118,24 @@ TEST_F(ModuleFile, CarriesAModuleOutAndInAgain)
               ModuleFileResult::FileUnusable);
     EXPECT_EQ(project.ImportModule(Utf16(folder.filePath("none.js")), &name), ModuleFileResult::FileMissing);
     EXPECT_EQ(module.LoadFromFile(folder.path()), ModuleFileResult::FileUnusable);
+}
+
+TEST_F(ModuleFile, StaysAsItWasWhenTheDiskIsFull)
+{
+    IKJSModuleCode& module = addModule("a();");
+    const QString path = folder.write("out.js", "old");
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tiny{8, usual.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const ModuleFileResult result = project.ExportModule(Utf16(path), &module);
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(result, ModuleFileResult::FileUnusable);
+    EXPECT_EQ(ReadFile(path), "old");
 }
 
 TEST_F(ModuleFile, IsNamedByItsHeaderOrElseByTheCaller)
