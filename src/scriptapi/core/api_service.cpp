@@ -43,17 +43,16 @@ bool accepts(const ZybPropertyList::Member& member, JSApiArguments& arguments, K
 
 } // namespace
 
-KZybApiService::KZybApiService(IKJSIDEInternals& ide) : KZybApiService(ide, LoadHostService(ide.GetRoot()))
-{
-    loadRootObjects();
-}
-
-KZybApiService::KZybApiService(IKJSIDEInternals& ide, IJSHostService* hostService)
-    : KZybApi_Mgr(ide), m_hostService(hostService)
+KZybApiService::KZybApiService(IKJSIDEInternals& ide)
+    : KZybApi_Mgr(ide), m_hostService(LoadHostService(ide.GetRoot()))
 {
     if (m_hostService)
         m_hostService->Initialize();
     m_host = declareHostGlobals(&m_hostGlobals);
+
+    if (auto* const init = findEntryPoint<decltype(InitRootForZyb)>("pyrnhost", "InitRootForZyb"))
+        init(ide.GetRoot(), &m_rootMgr);
+    m_rootMgr.Declare(m_rootObjects);
 }
 
 KZybApiService::~KZybApiService() = default;
@@ -66,13 +65,6 @@ IJSHostService* KZybApiService::LoadHostService(IKCoreObject* application)
         return nullptr;
     auto* const init = findEntryPoint<decltype(InitJsApiHostService)>(row->baseName, "InitJsApiHostService");
     return init ? init(application) : nullptr;
-}
-
-void KZybApiService::loadRootObjects()
-{
-    if (auto* const init = findEntryPoint<decltype(InitRootForZyb)>("pyrnhost", "InitRootForZyb"))
-        init(Ide().GetRoot(), &m_rootMgr);
-    m_rootMgr.Declare(m_rootObjects);
 }
 
 KZybApiService::HostCallbacks KZybApiService::declareHostGlobals(IJSPropertyList* list) const

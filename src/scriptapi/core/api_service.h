@@ -10,8 +10,6 @@ class KZybApiService final : public KZybApi_Mgr, public IZYBApiService, public I
 public:
     // Loads the host's script API library and its root library, where there are any.
     explicit KZybApiService(IKJSIDEInternals& ide);
-    // With the host's service at hand. It may be null.
-    KZybApiService(IKJSIDEInternals& ide, IJSHostService* hostService);
     ~KZybApiService() override;
 
     void EnumGlobals(IV8Project* project, IJSPropertyList* sink) override;
@@ -41,7 +39,6 @@ private:
     };
 
     static IJSHostService* LoadHostService(IKCoreObject* application);
-    void loadRootObjects();
     HostCallbacks declareHostGlobals(IJSPropertyList* list) const;
     void DeclareProjectGlobals(IV8Project* project, IJSPropertyList& sink);
     bool getProjectGlobal(IV8Project* project, const char16_t* name, KJSVariant& result, MemberKind& kind,

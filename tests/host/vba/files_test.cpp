@@ -1,0 +1,216 @@
+#include "support/command.h"
+#include "support/files.h"
+#include "vba_test.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+// The macros run in a folder of their own.
+class Files : public VbaTest
+{
+protected:
+    Files() { QDir::setCurrent(folder.path()); }
+
+    ~Files() override
+    {
+        evaluate("Reset()");
+        QDir::setCurrent(m_previousFolder);
+    }
+
+    QString hexOf(const QString& name) const { return folder.read(name).toHex(' '); }
+
+    // An expression: what Get leaves in a variable that held `model`.
+    static QString got(const QString& model, const QString& record = {})
+    {
+        return QString("(v => (Get('#1', v%2), v.value))({value: %1})")
+            .arg(model, record.isEmpty() ? record : ", " + record);
+    }
+
+    const QString m_previousFolder = QDir::currentPath();
+    const ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(Files, AreKnownByNumbersFrom1To511)
+{
+    expectAll({
+        {"[FreeFile(), FreeFile(), FreeFile(1)]", R"(["#1","#1","#256"])"},
+        {"Open('a', '#001'), Open('a', '#2', jsAppend), [FreeFile(), FileAttr('#1', 1), FileAttr('#3', 1)]",
+         R"(["#3",5,0])"},
+    });
+    expectFailures({"Open('a', '#01')", "Open('a', '#0')", "Open('a', '#512')", "Open('a', '3')",
+                    "Open('a', '#')", "Open('a', '#+3')", "Open('a', '#3 ')", "Open('a', '#4294967299')",
+                    "FileAttr('#1', 2)", "Close('#1', 'x', '#2')"});
+    expectAll({
+        {"Close('#9'), [FileAttr('#1', 1), FileAttr('#2', 1)]", "[0,3]"},
+        {"Array.from({length: 256}, () => Open('a', FreeFile(1))), FreeFile()", "#1"},
+        {"FreeFile(1)", kFailed},
+        {"Close(), FreeFile(1)", "#256"},
+    });
+}
+
+TEST_F(Files, RefuseToOpenAndThenChangeNothing)
+{
+    folder.write("a", "kept");
+    expectFailures({"Open('b', '#1', jsInput)", "Open('a', '#1', jsInput, jsWrite)",
+                    "Open('a', '#1', jsOutput, jsReadWrite)", "Open('b', '#1', jsAppend, jsRead)",
+                    "Open('a', '#1', jsOutput, jsWrite, jsShared, 0)", "Open('.', '#1', jsInput)",
+                    "Open('a\\0b', '#1', jsOutput)"});
+    EXPECT_EQ(folder.read("a"), "kept");
+    EXPECT_FALSE(QFile::exists("b"));
+}
+
+TEST_F(Files, AreSharedAsTheirLocksSay)
+{
+    // For each of two openers: the bits 1 and 2 of its access are what it does, those of its lock what it
+    // forbids.
+    EXPECT_EQ(runBody(R"(
+        const wrong = [];
+        const openers = [jsRead, jsWrite, jsReadWrite].flatMap(access => [1, 2, 3, 4].map(lock => [access, lock]));
+        for (const first of openers) for (const second of openers) {
+            Reset();
+            Open('a', '#1', jsBinary, ...first);
+            let refused = false;
+            try { Open('a', '#2', jsBinary, ...second); } catch { refused = true; }
+            if (refused != Boolean(first[0] & second[1] | second[0] & first[1])) wrong.push([first, second]);
+        }
+        Reset();
+        return wrong;)"),
+              "[]");
+
+    folder.write("a", "kept");
+    const QString other = folder.write("m.js", "function Main() { Open('a', '#1', jsOutput); }");
+    evaluate("Open('a', '#1', jsInput, jsRead, jsLockWrite)");
+    EXPECT_EQ(RunZodar({"run", other}).status, 1);
+    EXPECT_EQ(folder.read("a"), "kept");
+    evaluate("Close('#1')");
+    EXPECT_EQ(RunZodar({"run", other}).status, 0);
+}
+
+TEST_F(Files, HoldOneValueInEachRandomRecord)
+{
+    evaluate("Open('r', '#1', jsRandom, jsReadWrite, jsShared, 8),"
+             "Put('#1', 'aé', 2), Put('#1', true), Put('#1', 1.5), Put('#1', -2, 1)");
+    EXPECT_EQ(hexOf("r"), "fe ff ff ff 00 00 00 00 03 00 61 c3 a9 00 00 00 "
+                          "ff ff ff ff 00 00 00 00 00 00 00 00 00 00 f8 3f");
+    expectFailures({"Put('#1', '7 bytes', 3)", "Put('#1', 1, 0)", "Put('#1', 1, -1)", "Put('#1', 1, 2 ** 29)",
+                    "Put('#1', 2n ** 40n)", got("''", "1"), got("0", "-1")});
+    expectAll({
+        {"[Loc('#1'), Seek('#1'), LOF('#1'), EOF('#1')]", "[1,2,32,0]"},
+        {got("''"), "aé"},
+        {got("false"), "1"},
+        {got("0.5"), "1.5"},
+        {got("'unchanged'") + " + EOF('#1')", "unchanged1"},
+        {got("0", "1"), "-2"},
+        {"Open('s', '#2', jsRandom, jsWrite, jsShared, 70000), Put('#2', 'x'.repeat(65536))", kFailed},
+        {"Open('t', '#3', jsRandom, jsWrite), Put('#3', 1, 2), LOF('#3')", "130"},
+    });
+}
+
+TEST_F(Files, HoldBareValuesInBinaryMode)
+{
+    evaluate("Open('b', '#1', jsBinary, jsReadWrite, jsShared, 2), Put('#1', 'é😀\\0z'), Put('#1', 258)");
+    EXPECT_EQ(hexOf("b"), "c3 a9 f0 9f 98 80 00 7a 02 01 00 00");
+    expectAll({
+        {got("'123'", "1") + " + Seek('#1')", "é😀7"},
+        {got("'12'") + " == '\\0z'", "true"},
+        {got("''") + " + Loc('#1')", "8"},
+        {got("0", "10"), "1"},
+    });
+}
+
+TEST_F(Files, AreWrittenAsDelimitedLines)
+{
+    folder.write("w", "old content that is longer than the new");
+    expectAll(
+        {{R"(Open('w', '#1', jsOutput), Write('#1', 'x"', 1.5, true, null, false), Write('#1'), EOF('#1'))",
+          "undefined"}});
+    evaluate(
+        "Open('w', '#2', jsAppend), Open('w', '#3', jsAppend), Write('#2', 'y'.repeat(600)), Write('#3', 3)");
+    EXPECT_EQ(folder.read("w"),
+              "\"x\"\",1.5,#TRUE#,,#FALSE#\r\n\r\n\"" + QByteArray(600, 'y') + "\"\r\n3\r\n");
+}
+
+TEST_F(Files, AreReadByLinesAndCharacters)
+{
+    const QByteArray longLine(255, 'l');
+    folder.write("t", "\xEF\xBB\xBF"
+                      "a\r\n\n\xE4\xB8\xAD\n\xD6\xD0\n\xFF\n"
+                          + longLine + "\r\nlast\r");
+    EXPECT_EQ(runBody("Open('t', '#1', jsInput); const lines = [];"
+                      "while (!EOF('#1')) lines.push(LineInput('#1'));"
+                      "return [...lines, LineInput('#1'), Loc('#1'), Seek('#1')].map(String).join('|');"),
+              "a||中|中|\uFFFD|" + QString(longLine) + "|last\r|undefined|3|279");
+
+    folder.write("u", "é😀\xE4"
+                      "ab");
+    expectAll(
+        {{"Open('u', '#2', jsInput), [Input(0, '#2'), Input(2, '#2'), Input(2, '#2'), Input(2e9, '#2')]",
+          "[\"\",\"é😀\",\"\uFFFDa\",\"b\"]"},
+         {"Input(1, '#2')", "undefined"}});
+    expectFailures({"Input(-1, '#2')", "LineInput('#3')", "EOF('#3')", "LOF('#3')"});
+}
+
+TEST_F(Files, ReportWhatTheyCouldNotTransfer)
+{
+    folder.write("a", "data");
+    evaluate("Open('a', '#1', jsBinary), Open('a', '#2', jsBinary, jsWrite), Open('a', '#3', jsInput),"
+             "Open('/dev/full', '#4', jsOutput), Open('/dev/full', '#5', jsBinary, jsWrite)");
+    expectFailures({"Put('#1', 1)", "Get('#2', {value: 0})", "LineInput('#2')", "Input(1, '#2')",
+                    "Write('#3', 1)", "Input(1, '#4')", "Write('#4', 1)", "Put('#5', 1)"});
+    expectAll({{"[Seek('#1'), Seek('#2'), Seek('#5')]", "[1,1,1]"}});
+}
+
+TEST_F(Files, AreFoundByPatternAndAttributes)
+{
+    for (const char* name : {"a.txt", "b.txt", "B.TXT", "[a].txt", ".h.txt", "plain"})
+        folder.write(name, "");
+    QDir().mkdir("d.txt");
+    folder.write("d.txt/inner", "");
+
+    const auto all = [](const QString& arguments) {
+        return "(n => { const l = []; for (; n; n = Dir()) l.push(n); return l.join(); })(Dir(" + arguments
+               + "))";
+    };
+    expectAll({
+        {all("'*.txt'"), ".h.txt,[a].txt,a.txt,b.txt"},
+        {"Dir()", kFailed},
+        {all("'?.t*t', jsDirectory"), "a.txt,b.txt,d.txt"},
+        {all("'*.*', jsNormal"), "B.TXT,[a].txt,a.txt,b.txt,plain"},
+        {all("'[a]*'"), "[a].txt"},
+        {"[Dir('d.txt/'), Dir('d.txt'), Dir('d.txt', jsDirectory), Dir('none*'), Dir('')]",
+         R"(["inner","","d.txt","",".h.txt"])"},
+        {"Dir('  ')", kFailed},
+        {"Kill('[a].txt'), Kill('b.*')," + all("'', 2"), ".h.txt,B.TXT,a.txt,plain"},
+        {"Kill('*')," + all("'', 18"), ".h.txt,d.txt"},
+        {"Kill('*')", kFailed},
+    });
+}
+
+TEST_F(Files, AreManagedByName)
+{
+    QFile big(folder.write("big", ""));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5'000'000'000));
+    big.setFileTime(QDateTime({2020, 2, 3}, {4, 5, 6, 700}), QFile::FileModificationTime);
+    folder.write(".a", "abc");
+
+    expectAll({
+        {"MkDir('d'), FileCopy('.a', 'd/b'), [FileLen('d/b'), FileLen('d'), FileLen('big')]",
+         "[3,0,5000000000]"},
+        {"FileDateTime('big') - new Date(2020, 1, 3, 4, 5, 6)", "0"},
+        {"SetAttr('.a', jsReadOnly + jsArchive), ['.a', 'd', 'd/b', 'none'].map(name => GetAttr(name))",
+         "[3,16,0,4294967295]"},
+        {"SetAttr('.a', jsNormal), GetAttr('.a')", "2"},
+    });
+    expectFailures({"FileCopy('.a', 'd/b')", "FileLen('none')", "SetAttr('.a')", "SetAttr('none', 0)",
+                    "MkDir('x/y')", "RmDir('d')", "ChDir('')", "ChDir('none')", "ChDrive('')",
+                    "ChDrive('Q')"});
+
+    const QString here = QDir::currentPath();
+    expectAll(
+        {{"ChDrive(CurDir()), ChDir(CurDir() + '/d'), ChDir('Z:/data'), Kill('b'), CurDir()", here + "/d"},
+         {"ChDir('..'), RmDir('d'), CurDir('C') + Dir('d', jsDirectory)", here}});
+}

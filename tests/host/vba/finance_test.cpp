@@ -1,0 +1,59 @@
+#include "vba_test.h"
+
+using Finance = VbaTest;
+
+TEST_F(Finance, GivesTheKnownNumbersInFifteenDigits)
+{
+    expectAll({
+        {"[SLN(1000, 100, 9), SYD(1000, 100, 9, 1), SLN('1000', 0, 3)]", "[100,180,333.333333333333]"},
+        {"[DDB(1000, 100, 5, 1), DDB(1000, 100, 5, 0.5), DDB(1000, 100, 5, 5), DDB(1000, 100, 5, 2, "
+         "undefined)]",
+         "[400,400,29.6,240]"},
+        {"[DDB(1000, 100, 5, 1, 5), DDB(1000, 100, 5, 2, 5)]", "[900,0]"},
+        {"[FV(0, 12, -100), FV(0, 12, -100, -1000), FV(0.5, 2, -100), FV(0.5, 2, -100, 0, 1)]",
+         "[1200,2200,250,375]"},
+        {"[PV(0, 10, -100), PV(1, 2, -100), PV(1, 2, -100, -400, 1), NPer(0, -100, 1000)]",
+         "[1000,75,250,10]"},
+        {"[Pmt(0, 10, 1000), Pmt(0.1, 2, 1000)]", "[-100,-576.190476190476]"},
+        {"[IPmt(0.1, 1, 2, 1000), PPmt(0.1, 1, 2, 1000), IPmt(0.1, 1, 2, 1000, 0, 1)]",
+         "[-100,-476.190476190476,0]"},
+        {"[NPV(0.1, [110, '121']), NPV(0.1, []), IRR([-100, 110]), MIRR([-100, 0, 121], 0.5, 0.5)]",
+         "[200,0,0.1,0.1]"},
+        {"[Rate(2, 0, -100, 121), Rate(48, -250, 12000)]", "[0.1,0]"},
+        {"[SLN(1e-17, 0, 1), SLN(1234567890123456, 0, 1), SLN(1, 0, 0), SLN(0, 0, 0)].join()",
+         "0,1234567890123456,Infinity,NaN"},
+    });
+}
+
+TEST_F(Finance, FailsWhereThereIsNoSolution)
+{
+    expectFailures({"Pmt(0.1, 0, 1000)", "Pmt(-1, 2, 1000, 0, 1)", "PV(-1, 2, 100)", "NPer(0, 0, 1000)",
+                    "IPmt(0.1, 1, 0, 1000)", "PPmt(-1, 1, 2, 1000, 0, 1)", "IRR([-100])", "IRR([])",
+                    "IRR([100, 100])", "MIRR([1, 2], 0.1, 0.1)", "Rate(10, 100, 1000)", "Rate(NaN, -1, 1)"});
+}
+
+TEST_F(Finance, SatisfiesItsIdentities)
+{
+    EXPECT_EQ(runBody(R"(
+        const broken = [];
+        for (const rate of [0.004, 0.05, 0.2]) for (const n of [2, 12, 40]) for (const fv of [0, -300])
+        for (const due of [0, 1, 2]) {
+            const check = (name, a, b) => Math.abs(a - b) < 1e-6 || broken.push([name, rate, n, fv, due, a, b]);
+            const pmt = Pmt(rate, n, 1000, fv, due);
+            let paidOff = 0;
+            for (let per = 1; per <= n; per++) {
+                const principal = PPmt(rate, per, n, 1000, fv, due);
+                check("IPmt", IPmt(rate, per, n, 1000, fv, due) + principal, pmt);
+                paidOff -= principal;
+            }
+            if (!due || !fv) check("PPmt", paidOff, 1000 + fv);
+            check("Rate", Rate(n, pmt, 1000, fv, due), rate);
+            check("NPer", NPer(rate, pmt, 1000, fv, due), n);
+            check("PV", PV(rate, n, pmt, fv, due), 1000);
+            check("FV", FV(rate, n, pmt, 1000, due), fv);
+            const flow = [1000, ...Array(n).fill(pmt)];
+            check("IRR", NPV(IRR(flow), flow), 0);
+        }
+        return broken;)"),
+              "[]");
+}
