@@ -35,7 +35,8 @@ QString DecodeText(const QByteArray& bytes)
 QString DecodeLine(const QByteArray& bytes)
 {
     const QString utf8 = QString::fromUtf8(bytes.constData(), bytes.size());
-    if (!utf8.contains(QChar::ReplacementCharacter))
+    // Neither encoding has the byte FF, but the GBK codec would take it.
+    if (!utf8.contains(QChar::ReplacementCharacter) || bytes.contains('\xFF'))
         return utf8;
 
     // Bytes are in an encoding when they survive the way there and back.

@@ -83,9 +83,7 @@ struct Annuity
         if (AlmostEqual(rate, 0))
             return pv + nper * pmt + fv;
         const double growth = std::pow(1 + rate, nper);
-        // growth - 1 would lose all its digits at a rate close to 0.
-        const double gain = rate > -1 ? std::expm1(nper * std::log1p(rate)) : growth - 1;
-        return pv * growth + gain * ((due * rate + 1) * pmt / rate) + fv;
+        return pv * growth + (growth - 1) * ((due * rate + 1) * pmt / rate) + fv;
     }
 
     double nper;

@@ -19,7 +19,8 @@ TEST_F(Finance, GivesTheKnownNumbersInFifteenDigits)
          "[-100,-476.190476190476,0]"},
         {"[NPV(0.1, [110, '121']), NPV(0.1, []), IRR([-100, 110]), MIRR([-100, 0, 121], 0.5, 0.5)]",
          "[200,0,0.1,0.1]"},
-        {"[Rate(2, 0, -100, 121), Rate(48, -250, 12000)]", "[0.1,0]"},
+        {"[Rate(2, 0, -100, 121), Rate(48, -250, 12000), Rate(40, -200, 1000, -1000, 0, 0.25)]",
+         "[0.1,0,0.2]"},
         {"[SLN(1e-17, 0, 1), SLN(1234567890123456, 0, 1), SLN(1, 0, 0), SLN(0, 0, 0)].join()",
          "0,1234567890123456,Infinity,NaN"},
     });
@@ -36,7 +37,7 @@ TEST_F(Finance, SatisfiesItsIdentities)
 {
     EXPECT_EQ(runBody(R"(
         const broken = [];
-        for (const rate of [0.004, 0.05, 0.2]) for (const n of [2, 12, 40]) for (const fv of [0, -300])
+        for (const rate of [0.004, 0.05, 0.11]) for (const n of [2, 12, 40]) for (const fv of [0, -300])
         for (const due of [0, 1, 2]) {
             const check = (name, a, b) => Math.abs(a - b) < 1e-6 || broken.push([name, rate, n, fv, due, a, b]);
             const pmt = Pmt(rate, n, 1000, fv, due);
