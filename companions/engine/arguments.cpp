@@ -43,7 +43,10 @@ NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8
     : m_realm(realm)
 {
     for (int index = 0; index < call.Length(); ++index) {
-        m_values.append(ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object));
+        m_values.resize(m_values.size() + 1);
+        if (StoreNumber(call[index], m_values.back()))
+            continue;
+        m_values.back() = ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object);
         if (m_values.back().vt != kOpaqueKind || !call[index]->IsObject() || call[index]->IsFunction())
             continue;
 

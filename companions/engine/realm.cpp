@@ -1,5 +1,7 @@
 #include "realm.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 // V8 keeps the first slot for itself.
@@ -39,13 +41,12 @@ Realm::~Realm()
     modules.clear();
 }
 
-std::shared_ptr<Realm> Realm::current(v8::Isolate* isolate)
+Realm* Realm::current(v8::Isolate* isolate)
 {
     const v8::Local<v8::Context> context = isolate->GetCurrentContext();
     if (context.IsEmpty())
         return nullptr;
-    auto* const realm = static_cast<Realm*>(context->GetAlignedPointerFromEmbedderData(kRealmSlot));
-    return realm ? realm->shared_from_this() : nullptr;
+    return static_cast<Realm*>(context->GetAlignedPointerFromEmbedderData(kRealmSlot));
 }
 
 bool Realm::run(IZYBExecuteHandle* handle, const std::function<void()>& body)
@@ -55,6 +56,7 @@ bool Realm::run(IZYBExecuteHandle* handle, const std::function<void()>& body)
     // The script may close its project, and the root too.
     const ComPtr<IZYB> ide = &m_runtime->ide();
     const std::shared_ptr<Realm> self = shared_from_this();
+    const QScopedValueRollback entered(m_isEntered, true);
     const IsolateScope scope(isolate());
     const v8::Context::Scope contextScope(context());
 

@@ -24,7 +24,7 @@ public:
     ~Realm();
 
     // That of the running script; null when it is gone.
-    static std::shared_ptr<Realm> current(v8::Isolate* isolate);
+    static Realm* current(v8::Isolate* isolate);
 
     // The frame of every callback from a script: calls `body` with the script's realm, and lets no C++
     // exception pass.
@@ -61,6 +61,7 @@ private:
     v8::Global<v8::Context> m_context;
     std::unordered_map<std::uint64_t, v8::Global<v8::Value>> m_pinned;
     NativeObjects m_objects{*this};
+    bool m_isEntered = false;
     bool m_hasBuiltins = false;
 };
 
@@ -86,7 +87,9 @@ private:
 template <class Body>
 void Realm::callback(v8::Isolate* isolate, const Body& body)
 {
-    const std::shared_ptr<Realm> realm = current(isolate);
+    Realm* const realm = current(isolate);
+    // A promise job may belong to a realm that no call holds.
+    const std::shared_ptr<Realm> held = realm && !realm->m_isEntered ? realm->shared_from_this() : nullptr;
     try {
         if (!realm || !realm->project())
             Fail(isolate, u"The project is closed");

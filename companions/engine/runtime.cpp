@@ -36,8 +36,8 @@ v8::Isolate* createIsolate()
 // An exception in code that V8 runs of its own accord, such as a finalizer.
 void onUncaughtException(v8::Local<v8::Message> message, v8::Local<v8::Value>)
 {
-    if (const std::shared_ptr<Realm> realm = Realm::current(message->GetIsolate()))
-        realm->report(message, nullptr);
+    if (Realm* const realm = Realm::current(message->GetIsolate()))
+        realm->shared_from_this()->report(message, nullptr);
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void Runtime::onRejection(v8::PromiseRejectMessage event)
 {
     const v8::Local<v8::Promise> promise = event.GetPromise();
     v8::Isolate* const isolate = promise->GetIsolate();
-    const std::shared_ptr<Realm> realm = Realm::current(isolate);
+    Realm* const realm = Realm::current(isolate);
     if (!realm)
         return;
 
@@ -150,7 +150,7 @@ void Runtime::onRejection(v8::PromiseRejectMessage event)
     if (event.GetEvent() == v8::kPromiseRejectWithNoHandler) {
         // Made now, while the stack still shows where a value other than an Error was thrown.
         const v8::Local<v8::Message> message = v8::Exception::CreateMessage(isolate, event.GetValue());
-        rejections.push_back({realm, {isolate, promise}, {isolate, message}});
+        rejections.push_back({realm->weak_from_this(), {isolate, promise}, {isolate, message}});
     } else if (event.GetEvent() == v8::kPromiseHandlerAddedAfterReject) {
         // The usual case. Any other is found handled when its turn comes.
         if (!rejections.empty() && rejections.back().promise == promise)

@@ -41,11 +41,9 @@ private:
     // `target` is empty, and owns what it gets even if the rest fails.
     void store(v8::Local<v8::Value> value, VARIANT& target)
     {
-        if (value->IsInt32())
-            target = {.vt = VT_I4, .llVal = value.As<v8::Int32>()->Value()};
-        else if (value->IsNumber())
-            target = {.vt = VT_R8, .dblVal = value.As<v8::Number>()->Value()};
-        else if (value->IsString())
+        if (StoreNumber(value, target))
+            return;
+        if (value->IsString())
             storeText(value.As<v8::String>(), target);
         else if (value->IsNullOrUndefined())
             target.vt = value->IsNull() ? VT_NULL : VT_EMPTY;

@@ -15,6 +15,18 @@ inline constexpr VARTYPE kOpaqueKind = EngineKind::OwnedA;
 // How an ArrayBuffer arrives: as an IJsArrayBuffer over the script's memory, or as a copy in an array.
 enum class BufferAs { Object, Bytes };
 
+// The most frequent argument needs no owner and no moving. `target` is empty; false for any other value.
+inline bool StoreNumber(v8::Local<v8::Value> value, VARIANT& target)
+{
+    if (!value->IsNumber())
+        return false;
+    if (value->IsInt32())
+        target = {.vt = VT_I4, .llVal = value.As<v8::Int32>()->Value()};
+    else
+        target = {.vt = VT_R8, .dblVal = value.As<v8::Number>()->Value()};
+    return true;
+}
+
 KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers = BufferAs::Object);
 // `type` is that of an object, where the callee has given it.
 v8::Local<v8::Value> ToScript(Realm& realm, const VARIANT& value, JSApiObject type = {});
