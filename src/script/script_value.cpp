@@ -70,6 +70,11 @@ HRESULT KJSVariant::Clear()
 {
     if (vt == VT_EMPTY)
         return S_OK;
+    // Every argument of every call ends here, and most are plain numbers.
+    if (vt <= VT_DATE) {
+        static_cast<VARIANT&>(*this) = {};
+        return S_OK;
+    }
     if (!ownerGoesWithValue(vt))
         return VariantClear(this);
     static_cast<VARIANT&>(*this) = {};

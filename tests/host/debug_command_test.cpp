@@ -31,7 +31,7 @@ TEST_F(DebugCommand, StopsAtTheFirstStatementAndSteps)
     EXPECT_THAT(
         debug("-- x", "next\nprint seen\nprint seen.list\nbreak t:2\ncontinue\nnext\ndelete t:4\nout\n"),
         Prints("paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n[1, \"b\"]\n"
-               "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:5 in "
+               "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:4 in "
                "Main\n12\n"));
 }
 

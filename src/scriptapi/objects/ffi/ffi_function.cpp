@@ -64,8 +64,7 @@ bool KFfiFunction::Call(KJSVariant& result, int first, const JSApiArguments& arg
             return false;
     }
 
-    // A callback may close the project, which releases this object.
-    const ComPtr<KFfiFunction> self(this);
+    // A callback may close the project; the engine keeps this object until the call has returned.
     std::uint64_t returned = 0;
     ffi_call(signature.callInterface(), FFI_FN(m_callInfo.address), &returned, values.data());
     ConvertFfiResult(&returned, result, signature.returnType().code);
