@@ -31,6 +31,9 @@ constexpr char kBareCalls[] = R"(
     const object = bare;
     for (let i = 0; i < 100000; ++i)
         object.callback();)";
+constexpr char kGlobalCalls[] = R"(
+    for (let i = 0; i < 100000; ++i)
+        SLN(i, 1, 9);)";
 
 // In the editor's place: allows every library.
 struct Consent : IKNotifyFilter
@@ -67,6 +70,12 @@ Ratio::Side inZodar(const char* body)
     };
 }
 
+void bareDepreciation(const v8::FunctionCallbackInfo<v8::Value>& call)
+{
+    const auto number = [&](int index) { return call[index].As<v8::Number>()->Value(); };
+    call.GetReturnValue().Set((number(0) - number(1)) / number(2));
+}
+
 void runInContext(v8::Isolate* isolate, const char* body, benchmark::State& state)
 {
     const v8::Isolate::Scope entered(isolate);
@@ -78,6 +87,7 @@ void runInContext(v8::Isolate* isolate, const char* body, benchmark::State& stat
     bare->Set(isolate, "callback", v8::FunctionTemplate::New(isolate, callback));
     const v8::Local<v8::ObjectTemplate> global = v8::ObjectTemplate::New(isolate);
     global->Set(isolate, "bare", bare);
+    global->Set(isolate, "SLN", v8::FunctionTemplate::New(isolate, bareDepreciation));
 
     const v8::Local<v8::Context> context = v8::Context::New(isolate, nullptr, global);
     const v8::Context::Scope inContext(context);
@@ -98,6 +108,22 @@ Ratio::Side inBareV8(const char* body)
         v8::Isolate* const isolate = v8::Isolate::New(parameters);
         runInContext(isolate, body, state);
         isolate->Dispose();
+    };
+}
+
+Ratio::Side readLines(int count)
+{
+    return [count](benchmark::State& state) {
+        QTemporaryFile file;
+        if (!file.open() || file.write(QByteArray("one line, of a usual length\r\n").repeated(count)) < 0
+            || !file.flush())
+            qFatal("cannot write the lines");
+        const QString body = QString(R"(
+            Open("%1", "#1", jsInput);
+            while (!EOF("#1"))
+                LineInput("#1");
+            Close("#1");)");
+        inZodar(qPrintable(body.arg(file.fileName())))(state);
     };
 }
 
@@ -146,6 +172,8 @@ const Figure startMemory("start_megabytes", 64, startMegabytes);
 const Ratio startVsNode("start_vs_node", 1.2, startZodar, startNode);
 const Ratio computeVsV8("compute_vs_v8", 1.2, inZodar(kComputing), inBareV8(kComputing));
 const Ratio memberCallVsV8("member_call_vs_v8", 15, inZodar(kMemberCalls), inBareV8(kBareCalls));
+const Ratio globalCallVsV8("global_call_vs_v8", 20, inZodar(kGlobalCalls), inBareV8(kGlobalCalls));
+const Ratio lineInputGrowth("line_input_growth", 15, readLines(50'000), readLines(5'000));
 const Ratio ffiCallVsV8("ffi_call_vs_v8", 20, inZodar(kNativeCalls), inBareV8(kBareCalls));
 
 } // namespace
