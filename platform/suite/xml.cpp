@@ -228,7 +228,7 @@ TiXmlElement& AppendElement(TiXmlNode& parent, const char* name)
 void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text)
 {
     // TinyXML drops a text of nothing but white space when it reads, unless that is a CDATA section.
-    const bool isBlank = !text.isEmpty() && text.trimmed().isEmpty();
+    const bool isBlank = !text.isEmpty() && QStringView(text).trimmed().isEmpty();
     append<TiXmlText>(AppendElement(parent, name), text.toStdString()).SetCDATA(isBlank);
 }
 
