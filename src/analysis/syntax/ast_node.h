@@ -39,6 +39,9 @@ struct AstNode
 {
     virtual ~AstNode() = default;
 
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     // Both ends count.
     bool contains(int offset) const { return start.offset <= offset && offset <= end.offset; }
 
