@@ -199,6 +199,12 @@ HRESULT KJSVariant::ChangeType(VARTYPE wanted, const VARIANT* source)
 {
     if (!source && vt == wanted && !IsEngineKind(vt))
         return S_OK;
+    // Every whole number that a script passes for a fraction comes this way.
+    if (!source && vt == VT_I4 && wanted == VT_R8) {
+        vt = VT_R8;
+        dblVal = static_cast<double>(lVal);
+        return S_OK;
+    }
     if (IsEngineKind((source ? source : this)->vt))
         return DISP_E_TYPEMISMATCH;
 
