@@ -4,6 +4,8 @@
 #include "scriptapi/vba/file_text.h"
 #include "scriptapi/vba/open_files.h"
 
+#include <QByteArrayList>
+
 #include <cmath>
 
 namespace VbaFile {
