@@ -1,0 +1,260 @@
+// The values that have members of their own: objects, scopes and functions.
+
+#include "analysis/inference/object_manager.h"
+
+namespace KJSLint {
+namespace {
+
+// Type texts inside type texts stop here, which also ends their cycles.
+constexpr int kMaxSignatureDepth = 2;
+
+} // namespace
+
+void KJSObject::ensureFilled()
+{
+    if (!std::exchange(m_filled, true))
+        fill();
+}
+
+void KJSObject::fill()
+{
+    if (!m_origin)
+        return;
+    m_members = m_origin->members();
+    if (&m_origin->mgr() == &mgr())
+        return;
+    for (KJSPropertyObject*& member : m_members)
+        member = member->Resolve(mgr());
+}
+
+const KJSObject::Members& KJSObject::members()
+{
+    ensureFilled();
+    return m_members;
+}
+
+void KJSObject::collectOwnMembers(const QString& prefix, CompletionList& out)
+{
+    for (KJSPropertyObject* const member : members()) {
+        if (matchesPrefix(member->name(), prefix))
+            out[member->name()] = member->TypeFlags();
+    }
+}
+
+KJSPropertyObject* KJSObject::SetMember(const QString& name, KJSObjectBase* value, Assign how, bool fixed)
+{
+    // A placeholder, or a key that is no name.
+    if (name.isEmpty())
+        return nullptr;
+
+    ensureFilled();
+    KJSPropertyObject*& member = m_members[name];
+    if (member)
+        member->AddAlternative(value, how);
+    else
+        member = mgr().Create<KJSPropertyObject>(name, value, fixed);
+    return member;
+}
+
+KJSObject* KJSObject::Resolve(KJSObjectMgr& target)
+{
+    if (&target == &mgr())
+        return this;
+    KJSObject*& copy = target.copyOf(*this);
+    if (!copy)
+        copy = copyInto(target);
+    return copy;
+}
+
+KJSObject* KJSObject::copyInto(KJSObjectMgr& target)
+{
+    return instantiateObject(*this, target);
+}
+
+QString KJSFunctionReturnedObject::TypeText(int depth)
+{
+    if (depth > kMaxSignatureDepth + 1)
+        return name();
+
+    QStringList texts;
+    for (KJSPropertyObject* const member : members())
+        texts += member->name() + " : " + member->TypeText(depth);
+    texts.sort();
+    return "{ " + texts.join(", ") + " }";
+}
+
+KJSObject* KJSFunctionReturnedObject::copyInto(KJSObjectMgr& target)
+{
+    return target.Create<KJSFunctionReturnedObject>(name(), protoId(), this);
+}
+
+void KJSDynamicObject::fill()
+{
+    mgr().ExtendObject(*this, m_globalName, m_mode);
+}
+
+KJSObject* KJSDynamicObject::copyInto(KJSObjectMgr& target)
+{
+    return target.Create<KJSDynamicObject>(name(), protoId(), m_globalName, m_mode);
+}
+
+void KJSScope::CollectMembers(const QString& prefix, CompletionList& out)
+{
+    collectOwnMembers(prefix, out);
+    if (KJSObjectBase* const outer = m_parent ? m_parent : GetPrototype())
+        outer->CollectMembers(prefix, out);
+}
+
+KJSPropertyObject* KJSScope::GetMember(const QString& name)
+{
+    KJSScope* scope = this;
+    for (; scope->m_parent; scope = scope->m_parent) {
+        if (KJSPropertyObject* const member = scope->findOwnMember(name))
+            return member;
+    }
+    return scope->KJSObject::GetMember(name);
+}
+
+QSet<QString> KJSScope::declaredNames()
+{
+    QSet<QString> names;
+    for (const KJSPropertyObject* const member : members()) {
+        if (!origin() || !origin()->members().contains(member->name()))
+            names.insert(member->name());
+    }
+    return names;
+}
+
+KJSObject* KJSScope::copyInto(KJSObjectMgr& target)
+{
+    return instantiateScope(*this, target);
+}
+
+KJSFunction::KJSFunction(KJSObjectMgr& mgr, QString name, KJSFunction* origin)
+    : KJSObject(mgr, std::move(name), BuiltinId::Function, origin),
+      m_ownProtoId(origin ? origin->m_ownProtoId : BuiltinId::None), m_ret(mgr, QStringLiteral("ret"))
+{}
+
+void KJSFunction::fill()
+{
+    KJSObject::fill();
+    auto* const source = static_cast<KJSFunction*>(origin());
+    if (!source)
+        return;
+    for (const Parameter& parameter : source->m_params)
+        m_params.push_back({parameter.property->Resolve(mgr()), parameter.isOptional});
+    m_ret.AddAlternative(source->m_ret.Resolve(mgr()));
+}
+
+KJSObject* KJSFunction::copyInto(KJSObjectMgr& target)
+{
+    return target.Create<KJSFunction>(name(), this);
+}
+
+KJSPropertyObject* KJSFunction::findOwnMember(const QString& name)
+{
+    KJSPropertyObject* const member = KJSObject::findOwnMember(name);
+    return !member && name == kPrototypeName ? mgr().CreateTemporary(name, mgr().GetObject(PrototypeId())) : member;
+}
+
+void KJSFunction::collectOwnMembers(const QString& prefix, CompletionList& out)
+{
+    if (matchesPrefix(kPrototypeName, prefix))
+        out[kPrototypeName.toString()] = TypeFlag::Object;
+    KJSObject::collectOwnMembers(prefix, out);
+}
+
+QString KJSFunction::SignatureText(int activeIndex, int depth)
+{
+    if (depth > kMaxSignatureDepth)
+        return {};
+
+    ensureFilled();
+    QStringList parameters;
+    for (const Parameter& parameter : m_params) {
+        QString text = parameter.property->describe(depth);
+        if (parameter.isOptional)
+            text = "<i>" + text + "</i>";
+        parameters += parameters.size() == activeIndex ? "<b>" + text + "</b>" : text;
+    }
+    const QString result = m_ret.TypeText(depth);
+    return '(' + parameters.join(", ") + ')' + (result.isEmpty() ? result : " As " + result);
+}
+
+ObjectId KJSFunction::PrototypeId()
+{
+    if (m_ownProtoId == BuiltinId::None)
+        m_ownProtoId = mgr().AddObject(mgr().CreateObject(name() + ".Prototype", BuiltinId::Object));
+    return m_ownProtoId;
+}
+
+KJSObject* KJSFunction::GetInstance()
+{
+    if (!m_instance)
+        m_instance = mgr().CreateObject(name(), PrototypeId());
+    return m_instance;
+}
+
+void KJSFunction::addParameter(KJSPropertyObject* parameter, bool isOptional)
+{
+    m_params.push_back({parameter, isOptional});
+}
+
+KJSPropertyObject* KJSFunction::parameterAt(int index)
+{
+    ensureFilled();
+    return index >= 0 && index < std::ssize(m_params) ? m_params[index].property : nullptr;
+}
+
+KJSPropertyObject& KJSFunction::ret()
+{
+    ensureFilled();
+    return m_ret;
+}
+
+KJSPropertyObject* KJSDynamicReturnFunction::CallResult(std::vector<KJSVariant>* args)
+{
+    if (!args)
+        return &ret();
+
+    QString key;
+    for (KJSVariant& argument : *args)
+        key += argument.ToQString() + '\n';
+    if (KJSPropertyObject* const known = m_callCache.value(key))
+        return known;
+
+    auto* const result = mgr().Create<KJSPropertyObject>(ret().name(), &ret());
+    result->AddAlternative(mgr().ResolveCall(name(), *args));
+    m_callCache.insert(key, result);
+    return result;
+}
+
+KJSObject* KJSDynamicReturnFunction::copyInto(KJSObjectMgr& target)
+{
+    return target.Create<KJSDynamicReturnFunction>(name(), this);
+}
+
+KJSObject* instantiateObject(KJSObject& object, KJSObjectMgr& target)
+{
+    return target.Create<KJSObject>(object.name(), object.protoId(), &object);
+}
+
+KJSScope* instantiateScope(KJSScope& scope, KJSObjectMgr& target)
+{
+    return target.Create<KJSScope>(nullptr, &scope);
+}
+
+KJSObject* instantiateNew(KJSFunction* function, KJSObjectMgr& target)
+{
+    return function ? instantiateObject(*function->GetInstance(), target) : nullptr;
+}
+
+void copyMemberTable(KJSObjectBase& target, KJSObject* source, Assign how)
+{
+    if (!source || source == &target)
+        return;
+    for (KJSPropertyObject* const member : source->members())
+        target.SetMember(member->name(), member, how);
+}
+
+} // namespace KJSLint
