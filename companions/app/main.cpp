@@ -22,6 +22,7 @@ private:
 
     CLI::App& add(const char* name, const char* description, Command command);
     CLI::App& addOnFiles(const char* name, const char* description, Command command);
+    void addAtPlace(const char* name, const char* description, Command command);
     CLI::App& addRunning(const char* name, const char* description, Command command);
 
     CLI::App m_app{"Keeps, checks, runs and debugs JavaScript macros.", "zodar"};
@@ -59,6 +60,9 @@ CommandLine::CommandLine()
              "Pause there, not at the macro's first statement");
     addOnFiles("check", "Compile, and apply the diagnostics", Check);
     addOnFiles("list", "List the macros", List);
+    addAtPlace("complete", "List the names that can be typed at a place", Complete);
+    addAtPlace("info", "Show the type of the name at a place", Info);
+    addAtPlace("signature", "Show the parameters of the call around a place", Signature);
     addText(addOnFiles("pack", "Write the files into one project document", Pack), "--output",
             m_options.output, "PROJECT.xml", "The document to write")
         ->required();
@@ -111,6 +115,13 @@ CLI::App& CommandLine::addOnFiles(const char* name, const char* description, Com
              "At most one project document (.xml), and any module files (.js, .uf)")
         ->required();
     return subcommand;
+}
+
+void CommandLine::addAtPlace(const char* name, const char* description, Command command)
+{
+    addText(addOnFiles(name, description, command), "--at", m_options.place, "MODULE:LINE:COLUMN",
+            "The cursor stands in front of this column")
+        ->required();
 }
 
 CLI::App& CommandLine::addRunning(const char* name, const char* description, Command command)

@@ -110,7 +110,9 @@ HRESULT KZybProject::ReleaseApiObjects()
 
 IKJSCodeAnalyzer* KZybProject::GetCodeAnalyzer()
 {
-    return nullptr;
+    if (!m_analyzer)
+        m_analyzer = std::make_unique<KJSAstAnalyzer>(*this, *GetApiServiceObject()->AnalyzerEnvironment());
+    return m_analyzer.get();
 }
 
 HRESULT KZybProject::UnloadForms()
@@ -163,6 +165,8 @@ HRESULT KZybProject::ConvertVbaProject(void* argument)
 void KZybProject::InvalidateAnalysis()
 {
     m_functionsStale = true;
+    if (m_analyzer)
+        m_analyzer->Invalidate();
 }
 
 void KZybProject::OnCodeModuleRemoved()

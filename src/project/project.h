@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/assist/analyzer.h"
 #include "core/internals.h"
 #include "project/events/event_sink.h"
 #include "project/module_code.h"
@@ -140,6 +141,7 @@ private:
     const ComPtr<KZybProjFunctions> m_functions = nubo::KComObject<KZybProjFunctions>::Create();
     bool m_functionsStale = false;
     bool m_rebuildingFunctions = false;
+    std::unique_ptr<KJSAstAnalyzer> m_analyzer;              // made on first use
     std::vector<ComPtr<KZybDispEventSinkImpl>> m_eventSinks; // the application's, then the document's
 
     QString m_name = "Project";

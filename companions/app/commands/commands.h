@@ -11,6 +11,7 @@ struct Options
 {
     QStringList files;
     QString output;
+    QString place;
     QString setting;
     QString value;
     QString macro = QStringLiteral("Main");
@@ -24,6 +25,9 @@ ExitStatus Run(const Options& options);
 ExitStatus Debug(const Options& options);
 ExitStatus Check(const Options& options);
 ExitStatus List(const Options& options);
+ExitStatus Complete(const Options& options);
+ExitStatus Info(const Options& options);
+ExitStatus Signature(const Options& options);
 ExitStatus Pack(const Options& options);
 ExitStatus Unpack(const Options& options);
 ExitStatus Set(const Options& options);

@@ -46,34 +46,40 @@ auto KJSAstAnalyzer::answer(const KJSParserBase* parser, Request request)
     return request(KJSAssistant(m_context, *parser));
 }
 
-bool KJSAstAnalyzer::GetCompletionList(const QString* source, int* position, QString* prefix, CompletionList* out,
-                                       int flags)
+bool KJSAstAnalyzer::GetCompletionList(const QString* source, int* position, QString* prefix,
+                                       CompletionList* out, int flags)
 {
     KJSParserLoose parser;
     parser.Parse(*source);
-    return answer(&parser, [&](const KJSAssistant& text) { return text.ListMembersAt(*position, *prefix, flags, *out); });
+    return answer(&parser, [&](const KJSAssistant& text) {
+        return text.ListMembersAt(*position, *prefix, flags, *out);
+    });
 }
 
-bool KJSAstAnalyzer::GetMemberList(IKJSModuleCode* module, int* position, QString* prefix, CompletionList* out,
-                                   int flags)
+bool KJSAstAnalyzer::GetMemberList(IKJSModuleCode* module, int* position, QString* prefix,
+                                   CompletionList* out, int flags)
 {
-    return answer(parserOf(module).get(),
-                  [&](const KJSAssistant& text) { return text.ListMembersAt(*position, *prefix, flags, *out); });
+    return answer(parserOf(module).get(), [&](const KJSAssistant& text) {
+        return text.ListMembersAt(*position, *prefix, flags, *out);
+    });
 }
 
 bool KJSAstAnalyzer::GetScopeNames(IKJSModuleCode* module, int position, QSet<QString>* names)
 {
-    return answer(parserOf(module).get(), [&](const KJSAssistant& text) { return text.scopeNamesAt(position, *names); });
+    return answer(parserOf(module).get(),
+                  [&](const KJSAssistant& text) { return text.scopeNamesAt(position, *names); });
 }
 
 QString KJSAstAnalyzer::GetQuickInfo(IKJSModuleCode* module, int position, QuickInfoMode mode)
 {
-    return answer(parserOf(module).get(), [&](const KJSAssistant& text) { return text.quickInfoAt(position, mode); });
+    return answer(parserOf(module).get(),
+                  [&](const KJSAssistant& text) { return text.quickInfoAt(position, mode); });
 }
 
 QString KJSAstAnalyzer::GetExpressionTextAt(IKJSModuleCode* module, int position)
 {
-    return answer(parserOf(module).get(), [&](const KJSAssistant& text) { return text.expressionTextAt(position); });
+    return answer(parserOf(module).get(),
+                  [&](const KJSAssistant& text) { return text.expressionTextAt(position); });
 }
 
 void KJSAstAnalyzer::ExtendScope(KJSScope& globalScope)

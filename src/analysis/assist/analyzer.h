@@ -6,7 +6,8 @@
 
 struct IKJSProjectInternals;
 
-// Keeps one context over a project's code modules, and analyses them again at the first request after a change.
+// Keeps one context over a project's code modules, and analyses them again at the first request after a
+// change.
 class KJSAstAnalyzer final : public IKJSCodeAnalyzer, private KJSLint::KJSContextExtender
 {
 public:
@@ -27,7 +28,8 @@ public:
 
 private:
     void ExtendScope(KJSLint::KJSScope& globalScope) override;
-    void ResolveHostMembers(KJSLint::KJSObject& object, const QString& globalName, KJSLint::DynamicMode mode) override;
+    void ResolveHostMembers(KJSLint::KJSObject& object, const QString& globalName,
+                            KJSLint::DynamicMode mode) override;
     KJSLint::KJSObjectBase* ResolveCall(const QString& functionName, std::vector<KJSVariant>& args) override;
 
     void EnsureAnalysis();

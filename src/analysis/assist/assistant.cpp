@@ -19,8 +19,8 @@ const AstNode* lastOf(const NodePath& path)
 template <class Kinds>
 void climbTo(NodePath& path)
 {
-    const auto found =
-        std::find_if(path.rbegin(), path.rend(), [](const AstNode* node) { return Kinds::holds(node->kind); });
+    const auto found = std::find_if(path.rbegin(), path.rend(),
+                                    [](const AstNode* node) { return Kinds::holds(node->kind); });
     if (found != path.rend())
         path.erase(found.base(), path.end());
 }
@@ -114,8 +114,8 @@ bool KJSAssistant::listNames(int start, int end, const QString& prefix, Completi
     KJSScope& scope = scopeForPath(path);
     const auto* const member = nodeAs<MemberExpression>(lastOf(path));
     if (member || (start > 2 && m_source[start - 1] == '.')) {
-        if (KJSObjectBase* const object =
-                member ? evaluate(member->object(), path) : resolveDottedPath(dottedTextBefore(start - 1), scope))
+        if (KJSObjectBase* const object = member ? evaluate(member->object(), path)
+                                                 : resolveDottedPath(dottedTextBefore(start - 1), scope))
             object->CollectMembers(prefix, out);
         return true;
     }
@@ -165,9 +165,11 @@ QString KJSAssistant::quickInfoAt(int position, QuickInfoMode mode) const
         climbTo<CallExpression>(path);
 
     if (const auto* const call = nodeAs<CallExpression>(lastOf(path))) {
-        const bool isOnCallee = position >= call->callee()->start.offset && position < call->callee()->end.offset;
+        const bool isOnCallee =
+            position >= call->callee()->start.offset && position < call->callee()->end.offset;
         KJSFunction* const function = isOnCallee ? nullptr : asFunction(evaluate(call->callee(), path));
-        return function ? function->name() + function->SignatureText(ArgumentIndexAt(*call->arguments(), position), 0)
+        return function ? function->name()
+                              + function->SignatureText(ArgumentIndexAt(*call->arguments(), position), 0)
                         : QString();
     }
 

@@ -41,8 +41,8 @@ JSTypeInfo KJSQELEnvironment::describe(ObjectId id) const
 {
     const int typeId = static_cast<int>(id & ~kTagMask);
     JSTypeInfo info;
-    const bool isKnown =
-        (id & kTagMask) == kHostTypeTag && typeId != ScriptType::Extension && m_service.GetTypeInfo(typeId, &info);
+    const bool isKnown = (id & kTagMask) == kHostTypeTag && typeId != ScriptType::Extension
+                         && m_service.GetTypeInfo(typeId, &info);
     return isKnown ? info : JSTypeInfo();
 }
 
@@ -65,7 +65,8 @@ KJSObject* KJSQELEnvironment::GetObject(ObjectId id)
     if (!type.getProperties)
         return KJSEnvironment::Instance()->GetObject(BuiltinId::Object);
     KJSObject* const prototype = enterObject(id, CreateObject(textOf(type.name), BuiltinId::Object));
-    KJSHostValues(m_service, *this).defineMembers(*prototype, type.getProperties, nullptr, prototype->name() + '.');
+    KJSHostValues(m_service, *this)
+        .defineMembers(*prototype, type.getProperties, nullptr, prototype->name() + '.');
     return prototype;
 }
 
@@ -115,13 +116,15 @@ KJSObject& KJSHostValues::createExtensionObject()
     return *m_mgr.CreateObject(textOf(type.name), kHostTypeTag + ScriptType::Extension);
 }
 
-KJSPropertyObject* KJSHostValues::define(KJSObject& object, const Hint& hint, Place place, const QString& qualifier)
+KJSPropertyObject* KJSHostValues::define(KJSObject& object, const Hint& hint, Place place,
+                                         const QString& qualifier)
 {
     return object.SetMember(hint.name, hostPropertyToValue(hint.description, qualifier + hint.name, place),
                             Assign::Add, hint.description.kind == MemberKind::ReadOnly);
 }
 
-KJSObjectBase* KJSHostValues::hostPropertyToValue(const JSMemberDescription& member, const QString& name, Place place)
+KJSObjectBase* KJSHostValues::hostPropertyToValue(const JSMemberDescription& member, const QString& name,
+                                                  Place place)
 {
     const bool isMethod = member.kind == MemberKind::Method;
     KJSObjectBase* value = nullptr;
@@ -148,7 +151,8 @@ KJSObjectBase* KJSHostValues::hostPropertyToValue(const JSMemberDescription& mem
     for (JSParameter param : member.params) {
         const QString paramName = param.name.IsString() ? param.name.ToQString() : QString();
         KJSObjectBase* const type = ValueForHostType(paramName, param.type, param.typeId, Place::Member);
-        function->addParameter(m_mgr.Create<KJSPropertyObject>(paramName, type), param.option == ParamOption::Optional);
+        function->addParameter(m_mgr.Create<KJSPropertyObject>(paramName, type),
+                               param.option == ParamOption::Optional);
     }
     return function;
 }
@@ -184,7 +188,8 @@ KJSObjectBase* KJSHostValues::valueForPlainType(VARTYPE type)
     case VT_BOOL:
         return m_mgr.BuiltinPrimitive(TypeFlag::Boolean);
     case VT_DATE:
-        return instantiateNew(asFunction(KJSEnvironment::Instance()->GetGlobalScope()->GetMember("Date")), m_mgr);
+        return instantiateNew(asFunction(KJSEnvironment::Instance()->GetGlobalScope()->GetMember("Date")),
+                              m_mgr);
     case VT_VARIANT:
         return m_mgr.CreateObject("?", kUntypedHostValue);
     default:

@@ -45,11 +45,13 @@ private:
 class KJSHostValues
 {
 public:
-    KJSHostValues(IKJSAnalyzedService& service, KJSLint::KJSObjectMgr& mgr) : m_service(service), m_mgr(mgr) {}
+    KJSHostValues(IKJSAnalyzedService& service, KJSLint::KJSObjectMgr& mgr) : m_service(service), m_mgr(mgr)
+    {}
 
     // Without a project, the globals of every script.
     void LoadHostMembers(KJSLint::KJSScope& scope, IKJSProject* project);
-    // Those that a type declares for `instance`, which may be null. Their values are named `qualifier` + name.
+    // Those that a type declares for `instance`, which may be null. Their values are named `qualifier` +
+    // name.
     void defineMembers(KJSLint::KJSObject& object, JSApiGetProperties getProperties, IUnknown* instance,
                        const QString& qualifier = {});
     // Those of a form or of another holder of controls, and of the controls in it.
@@ -65,7 +67,8 @@ private:
 
     KJSLint::KJSPropertyObject* define(KJSLint::KJSObject& object, const Hint& hint, Place place,
                                        const QString& qualifier = {});
-    KJSLint::KJSObjectBase* hostPropertyToValue(const JSMemberDescription& member, const QString& name, Place place);
+    KJSLint::KJSObjectBase* hostPropertyToValue(const JSMemberDescription& member, const QString& name,
+                                                Place place);
     KJSLint::KJSObjectBase* ValueForHostType(const QString& name, VARTYPE type, int typeId, Place place,
                                              bool isResult = false);
     KJSLint::KJSObjectBase* valueForPlainType(VARTYPE type);

@@ -11,12 +11,14 @@ namespace {
 using Evaluated = OfKind<Kind::NullLiteral, Kind::NumericLiteral, Kind::BooleanLiteral, Kind::StringLiteral,
                          Kind::ThisExpression, Kind::Identifier, Kind::NewExpression, Kind::MemberExpression,
                          Kind::UpdateExpression, Kind::RegExpLiteral>;
-using MayOpenScope = OfKind<Kind::BlockStatement, Kind::ForStatement, Kind::ForInStatement, Kind::CatchClause,
-                            Kind::FunctionDeclaration, Kind::FunctionExpression, Kind::ArrowFunctionExpression>;
+using MayOpenScope =
+    OfKind<Kind::BlockStatement, Kind::ForStatement, Kind::ForInStatement, Kind::CatchClause,
+           Kind::FunctionDeclaration, Kind::FunctionExpression, Kind::ArrowFunctionExpression>;
 
 bool isComparison(const QString& operatorText)
 {
-    static const QSet<QString> comparisons = {"==", "!=", "===", "!==", "<", ">", "<=", ">=", "in", "instanceof"};
+    static const QSet<QString> comparisons = {"==", "!=", "===", "!==", "<",
+                                              ">",  "<=", ">=",  "in",  "instanceof"};
     return comparisons.contains(operatorText);
 }
 
@@ -72,7 +74,8 @@ KJSObjectBase* KJSBindingVisitor::bind(const AstNode* node)
 
 void KJSBindingVisitor::VisitArrayExpression(const ExpressionList&)
 {
-    m_value = instantiateNew(asFunction(m_context.GetGlobalScope()->GetMember(QStringLiteral("Array"))), m_context);
+    m_value =
+        instantiateNew(asFunction(m_context.GetGlobalScope()->GetMember(QStringLiteral("Array"))), m_context);
 }
 
 void KJSBindingVisitor::VisitUnaryExpression(const UnaryOperation& node)
@@ -168,7 +171,8 @@ void KJSBindingVisitor::VisitAssignmentExpression(const BinaryOperation& node)
 // Inside a method, "this" is `self`. Null leaves it the method's own.
 KJSObjectBase* KJSBindingVisitor::bindMethod(const AstNode* value, KJSObject* self)
 {
-    if (KJSFunction* const method = isKind(value, Kind::FunctionExpression) ? asFunction(evaluate(value)) : nullptr)
+    if (KJSFunction* const method =
+            isKind(value, Kind::FunctionExpression) ? asFunction(evaluate(value)) : nullptr)
         method->setInstance(self);
     return bind(value);
 }
@@ -194,7 +198,8 @@ void KJSBindingVisitor::VisitObjectExpression(const ExpressionList& node)
         if (!property) {
             copyMemberTable(*object, asObject(bind(element.get())), Assign::Replace);
         } else if (const QString& name = nodeName(property->key()); name != kProtoName) {
-            KJSObjectBase* const value = bindMethod(property->value() ? property->value() : property->key(), object);
+            KJSObjectBase* const value =
+                bindMethod(property->value() ? property->value() : property->key(), object);
             defineMember(*object, name, value, property->propertyKind() == PropertyKind::Getter);
         }
     }
@@ -209,8 +214,9 @@ void KJSBindingVisitor::bindClass(const ClassNode& node)
 
     const auto asMethod = [](const Owned<>& member) { return nodeAs<MethodDefinition>(member.get()); };
     const Nodes<>& members = node.body()->body();
-    const auto found = std::ranges::find(members, MethodKind::Constructor,
-                                         [&](const Owned<>& member) { return asMethod(member)->methodKind(); });
+    const auto found = std::ranges::find(members, MethodKind::Constructor, [&](const Owned<>& member) {
+        return asMethod(member)->methodKind();
+    });
     const FunctionNode* const constructor = found != members.end() ? asMethod(*found)->value() : nullptr;
 
     KJSFunction* function = asFunction(evaluate(constructor));
@@ -228,7 +234,8 @@ void KJSBindingVisitor::bindClass(const ClassNode& node)
         const MethodDefinition& method = *asMethod(member);
         if (method.value() == constructor)
             continue;
-        KJSObjectBase* const value = bindMethod(method.value(), method.isStatic() ? nullptr : function->GetInstance());
+        KJSObjectBase* const value =
+            bindMethod(method.value(), method.isStatic() ? nullptr : function->GetInstance());
         defineMember(method.isStatic() ? *function : prototype, nodeName(method.key()), value,
                      method.methodKind() == MethodKind::Getter);
     }

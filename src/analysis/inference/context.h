@@ -33,7 +33,10 @@ public:
     // The scope that the node opens, or null.
     KJSScope* BoundValue(const AstNode& node) const { return m_bindings.value(&node); }
 
-    bool QueryTypeInfo(ObjectId typeId, CompletionList& out) override { return m_next.QueryTypeInfo(typeId, out); }
+    bool QueryTypeInfo(ObjectId typeId, CompletionList& out) override
+    {
+        return m_next.QueryTypeInfo(typeId, out);
+    }
     KJSObject* GetObject(ObjectId id) override;
     KJSCustomPrimitive* GetCustomPrimitive(const QString& name, ObjectId typeId) override;
     KJSScope* GetGlobalScope() override;

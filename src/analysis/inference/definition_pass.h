@@ -10,7 +10,8 @@ namespace KJSLint {
 class KJSDefinitionVisitor final : public KJSAstVisitorBase
 {
 public:
-    explicit KJSDefinitionVisitor(KJSContext& context) : m_context(context), m_scope(context.GetGlobalScope()) {}
+    explicit KJSDefinitionVisitor(KJSContext& context) : m_context(context), m_scope(context.GetGlobalScope())
+    {}
 
     void VisitBlockStatement(const Block& node) override;
     void VisitForStatement(const ForStatement& node) override;

@@ -43,7 +43,8 @@ KJSObject* KJSEnvironment::GetObject(ObjectId id)
 
     const QString name = BuiltinPrototypeName(id);
     if (id != BuiltinId::Function)
-        return enterObject(id, CreateObject(name, id == BuiltinId::Object ? BuiltinId::None : BuiltinId::Object));
+        return enterObject(id,
+                           CreateObject(name, id == BuiltinId::Object ? BuiltinId::None : BuiltinId::Object));
 
     KJSFunction* const function = CreateFunction(name, nullptr);
     function->setProtoId(BuiltinId::Object);

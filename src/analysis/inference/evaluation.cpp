@@ -5,8 +5,10 @@ namespace {
 
 int unaryResultType(const QString& operatorText)
 {
-    static const QHash<QString, int> types = {
-        {"+", TypeFlag::Number}, {"-", TypeFlag::Number}, {"!", TypeFlag::Boolean}, {"typeof", TypeFlag::String}};
+    static const QHash<QString, int> types = {{"+", TypeFlag::Number},
+                                              {"-", TypeFlag::Number},
+                                              {"!", TypeFlag::Boolean},
+                                              {"typeof", TypeFlag::String}};
     return types.value(operatorText, TypeFlag::Null);
 }
 

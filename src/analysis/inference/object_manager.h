@@ -8,8 +8,8 @@
 namespace KJSLint {
 
 // Owns values, numbers their prototypes, and answers what they ask. Managers form a chain: the global
-// environment, the host's environment, and one context for each project. Each copies what it needs from the one
-// before it, so nothing that a project's code does reaches the shared ones.
+// environment, the host's environment, and one context for each project. Each copies what it needs from the
+// one before it, so nothing that a project's code does reaches the shared ones.
 class KJSObjectMgr
 {
 public:
@@ -30,9 +30,13 @@ public:
     Value* Create(Arguments&&... arguments)
     {
         return static_cast<Value*>(
-            m_owned.emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...)).get());
+            m_owned.emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...))
+                .get());
     }
-    KJSObject* CreateObject(const QString& name, ObjectId protoId) { return Create<KJSObject>(name, protoId); }
+    KJSObject* CreateObject(const QString& name, ObjectId protoId)
+    {
+        return Create<KJSObject>(name, protoId);
+    }
     // `body` may be null.
     KJSFunction* CreateFunction(const QString& name, KJSScope* body);
     // One for each type.

@@ -154,7 +154,8 @@ KJSObject* KJSFunction::copyInto(KJSObjectMgr& target)
 KJSPropertyObject* KJSFunction::findOwnMember(const QString& name)
 {
     KJSPropertyObject* const member = KJSObject::findOwnMember(name);
-    return !member && name == kPrototypeName ? mgr().CreateTemporary(name, mgr().GetObject(PrototypeId())) : member;
+    return !member && name == kPrototypeName ? mgr().CreateTemporary(name, mgr().GetObject(PrototypeId()))
+                                             : member;
 }
 
 void KJSFunction::collectOwnMembers(const QString& prefix, CompletionList& out)

@@ -49,7 +49,8 @@ public:
 
     QString name()
     {
-        return takeWhile([](QChar unit) { return unit.isLetterOrNumber() || QStringView(u"_$<>.!:").contains(unit); });
+        return takeWhile(
+            [](QChar unit) { return unit.isLetterOrNumber() || QStringView(u"_$<>.!:").contains(unit); });
     }
 
     // Empty, with nothing consumed, when the parameter begins with its type.
@@ -75,7 +76,8 @@ private:
     int m_position = 0;
 };
 
-KJSTypeDefReader::KJSTypeDefReader(const QString& path, KJSEnvironment& environment) : m_environment(environment)
+KJSTypeDefReader::KJSTypeDefReader(const QString& path, KJSEnvironment& environment)
+    : m_environment(environment)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -156,7 +158,8 @@ void KJSTypeDefReader::fill(KJSObject& object, const QString& name, const QJsonV
 
     QJsonObject members = definition.toObject();
     if (function && members.contains(kPrototypeName))
-        addMembers(*m_environment.GetObject(function->PrototypeId()), members.take(kPrototypeName).toObject());
+        addMembers(*m_environment.GetObject(function->PrototypeId()),
+                   members.take(kPrototypeName).toObject());
     addMembers(object, members);
 }
 
@@ -172,7 +175,8 @@ KJSObjectBase* KJSTypeDefReader::memberValue(const QString& name, const QJsonVal
 {
     const QString type = typeOf(definition);
     if (type.isEmpty())
-        return definition.toObject().isEmpty() ? nullptr : m_environment.CreateObject(name, BuiltinId::Object);
+        return definition.toObject().isEmpty() ? nullptr
+                                               : m_environment.CreateObject(name, BuiltinId::Object);
     TypeString text(type);
     return readType(text, name);
 }

@@ -33,14 +33,15 @@ KJSObjectBase* KJSObjectBase::GetPrototype() const
     return m_mgr.GetObject(m_protoId);
 }
 
-// Visits this value and its prototypes until `visit` answers true. A cycle ends the walk when it comes back to
-// the mark, which moves up at doubling distances.
+// Visits this value and its prototypes until `visit` answers true. A cycle ends the walk when it comes back
+// to the mark, which moves up at doubling distances.
 template <class Visit>
 void KJSObjectBase::walkPrototypes(Visit visit)
 {
     const KJSObjectBase* mark = nullptr;
     std::size_t steps = 0;
-    for (KJSObjectBase* value = this; value && value != mark && !visit(*value); value = value->GetPrototype()) {
+    for (KJSObjectBase* value = this; value && value != mark && !visit(*value);
+         value = value->GetPrototype()) {
         if (std::has_single_bit(++steps))
             mark = value;
     }
@@ -185,7 +186,8 @@ QString KJSPropertyObject::describe(int depth)
     return m_name + " : " + (type.isEmpty() ? "?" : type);
 }
 
-KJSPropertyObject* KJSPropertyObject::SetMember(const QString& name, KJSObjectBase* value, Assign how, bool fixed)
+KJSPropertyObject* KJSPropertyObject::SetMember(const QString& name, KJSObjectBase* value, Assign how,
+                                                bool fixed)
 {
     // Over a copy: this property may be the very member that is set.
     for (KJSObjectBase* const holder : Alternatives(m_alternatives))

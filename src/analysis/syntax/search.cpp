@@ -3,15 +3,15 @@
 namespace KJSLint {
 namespace {
 
-using Typable =
-    OfKind<Kind::NullLiteral, Kind::NumericLiteral, Kind::RegExpLiteral, Kind::BooleanLiteral, Kind::ThisExpression,
-           Kind::Super, Kind::SequenceExpression, Kind::ArrayExpression, Kind::Arguments, Kind::Identifier,
-           Kind::StringLiteral, Kind::ObjectExpression, Kind::YieldExpression, Kind::CallExpression,
-           Kind::NewExpression, Kind::TemplateLiteral, Kind::TaggedTemplateExpression, Kind::ClassExpression,
-           Kind::ClassDeclaration, Kind::AssignmentExpression, Kind::LogicalExpression, Kind::BinaryExpression,
-           Kind::ConditionalExpression, Kind::UnaryExpression, Kind::UpdateExpression, Kind::MemberExpression,
-           Kind::FunctionDeclaration, Kind::FunctionExpression, Kind::ArrowFunctionExpression,
-           Kind::MethodDefinition>;
+using Typable = OfKind<Kind::NullLiteral, Kind::NumericLiteral, Kind::RegExpLiteral, Kind::BooleanLiteral,
+                       Kind::ThisExpression, Kind::Super, Kind::SequenceExpression, Kind::ArrayExpression,
+                       Kind::Arguments, Kind::Identifier, Kind::StringLiteral, Kind::ObjectExpression,
+                       Kind::YieldExpression, Kind::CallExpression, Kind::NewExpression,
+                       Kind::TemplateLiteral, Kind::TaggedTemplateExpression, Kind::ClassExpression,
+                       Kind::ClassDeclaration, Kind::AssignmentExpression, Kind::LogicalExpression,
+                       Kind::BinaryExpression, Kind::ConditionalExpression, Kind::UnaryExpression,
+                       Kind::UpdateExpression, Kind::MemberExpression, Kind::FunctionDeclaration,
+                       Kind::FunctionExpression, Kind::ArrowFunctionExpression, Kind::MethodDefinition>;
 
 class KJSAstSearchVisitor final : public KJSAstVisitorBase
 {

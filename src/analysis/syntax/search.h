@@ -9,8 +9,8 @@ using NodePath = std::vector<const AstNode*>;
 
 // Whether the node is one whose type can be asked for.
 bool isTypableNode(const AstNode* node);
-// The innermost typable node that contains the offset; `path` receives the way to it, both ends included. Null
-// and an empty path when there is none. On the name after a "." it is the whole member expression.
+// The innermost typable node that contains the offset; `path` receives the way to it, both ends included.
+// Null and an empty path when there is none. On the name after a "." it is the whole member expression.
 const AstNode* findNodeAt(const AstNode* root, int offset, NodePath* path);
 
 } // namespace KJSLint

@@ -108,6 +108,13 @@ void KZybApiService::DeclareGlobals(IKJSProject* project, IJSPropertyList* list)
     VbaGlobalDescriptors(list);
 }
 
+KJSQELEnvironment* KZybApiService::AnalyzerEnvironment()
+{
+    if (!m_analyzerEnvironment)
+        m_analyzerEnvironment = std::make_unique<KJSQELEnvironment>(*this);
+    return m_analyzerEnvironment.get();
+}
+
 bool KZybApiService::GetGlobal(IV8Project* project, const char16_t* name, KJSVariant* result,
                                MemberKind* kind, JSApiObject* type, KJSVariant* error)
 {

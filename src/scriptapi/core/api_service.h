@@ -1,11 +1,12 @@
 #pragma once
 
+#include "analysis/assist/host_environment.h"
 #include "scriptapi/core/api_registry.h"
 #include "scriptapi/core/root_objects.h"
 
 // Answers the engine from three sources: the library's own globals, the host application's, and the host's
 // root objects. The IDE root owns it.
-class KZybApiService final : public KZybApi_Mgr, public IZYBApiService, public IKZybApiServiceEx
+class KZybApiService final : public KZybApi_Mgr, public IKJSAnalyzedService, public IKZybApiServiceEx
 {
 public:
     // Loads the host's script API library and its root library, where there are any.
@@ -27,8 +28,9 @@ public:
     int ControlTypeId(int controlKind) override;
     bool DescribeControl(IKZybControl* control, JSApiObject* type) override;
 
-    // For code assistance: without a project the globals of every script, with one those that it adds.
-    void DeclareGlobals(IKJSProject* project, IJSPropertyList* list);
+    void DeclareGlobals(IKJSProject* project, IJSPropertyList* list) override;
+    // Made on first use.
+    KJSQELEnvironment* AnalyzerEnvironment();
 
 private:
     struct HostCallbacks
@@ -49,4 +51,5 @@ private:
     HostCallbacks m_host;
     ZybPropertyList m_rootObjects;
     KZybApi_RootMgr m_rootMgr;
+    std::unique_ptr<KJSQELEnvironment> m_analyzerEnvironment;
 };
