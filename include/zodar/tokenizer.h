@@ -135,6 +135,7 @@ private:
     };
 
     bool readZero();
+    void skipDigits(bool (*isDigit)(int));
     bool readEscapedWord();
     JSExceptionType readHexDigits(int count, int& out);
     const Word& wordFor(QStringView text);

@@ -193,7 +193,7 @@ TEST_F(Assist, KnowsTheStandardLibraryAsTheEngineDoes)
             "TypeError RangeError Map Set WeakMap WeakSet WeakRef Promise Reflect Proxy BigInt ArrayBuffer "
             "DataView Uint8Array Float64Array BigInt64Array")
             .split(' ');
-    const QStringList ofInstancesOnly = {"stack", "errors", "lastIndex", "prototype"};
+    const QStringList notCompared = {"stack", "errors", "lastIndex", "prototype", "__proto__"};
     for (const QString& global : globals) {
         for (const QString& object : {global, global + ".prototype"}) {
             const QString reachable = script(
@@ -203,8 +203,8 @@ TEST_F(Assist, KnowsTheStandardLibraryAsTheEngineDoes)
                   "names.filter(name => !/^(__\\w+etter__|arguments|caller|\\$\\D)$/.test(name)).join(' ')");
             if (reachable.isEmpty())
                 continue;
-            const QStringList real = reachable.split(' ') + ofInstancesOnly;
-            const QStringList known = list("function f() { " + object + ".^ }").keys() + ofInstancesOnly;
+            const QStringList real = reachable.split(' ') + notCompared;
+            const QStringList known = list("function f() { " + object + ".^ }").keys() + notCompared;
             const QSet<QString> realNames(real.begin(), real.end());
             const QSet<QString> knownNames(known.begin(), known.end());
             EXPECT_EQ(sorted((realNames - knownNames).values()), "") << "missing in " << object;

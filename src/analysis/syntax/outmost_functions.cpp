@@ -28,8 +28,11 @@ KJSOutMostFuncInfo describe(const FunctionNode& function)
                             .end = function.end,
                             .bodyStart = body.start,
                             .bodyEnd = body.body().empty() ? body.end : body.body().back()->end};
-    for (const Owned<>& param : function.params())
-        addParameter(info, param.get());
+    for (const Owned<>& param : function.params()) {
+        const bool isTrailingComma = param->isPlaceholder && param == function.params().back();
+        if (!isTrailingComma)
+            addParameter(info, param.get());
+    }
     return info;
 }
 

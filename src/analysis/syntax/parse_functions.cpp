@@ -91,7 +91,8 @@ Owned<> KJSParserLoose::ParseClass(bool isStatement)
 }
 
 // ";" | "static"? ("async"? "*"? | "get" | "set") Key Method
-// Null without a key.
+// Null for anything else. A field or a static block is not understood, but passed over so that the class
+// still ends at its own brace.
 Owned<> KJSParserLoose::ParseClassMember()
 {
     if (Eat(Token::Semicolon))
@@ -104,8 +105,9 @@ Owned<> KJSParserLoose::ParseClassMember()
         isGenerator = Eat(Token::Star);
         key = ParsePropertyKey();
     };
+    const auto atFieldEnd = [&] { return at(Token::Assign) || at(Token::Semicolon) || at(Token::BraceR); };
     const auto isModifier = [&](QStringView word) {
-        return key.isWord(word) && !at(Token::ParenL) && !at(Token::BracketL);
+        return key.isWord(word) && !at(Token::ParenL) && !atFieldEnd();
     };
 
     parseKey();
@@ -115,9 +117,13 @@ Owned<> KJSParserLoose::ParseClassMember()
         return nullptr;
     }
     const bool isStatic = isModifier(u"static");
+    if (isStatic && at(Token::BraceL)) {
+        ParseBlock();
+        return nullptr;
+    }
     if (isStatic)
         parseKey();
-    const bool isAsync = key.isWord(u"async") && !at(Token::ParenL) && !CanInsertSemicolon();
+    const bool isAsync = isModifier(u"async") && !CanInsertSemicolon();
     if (isAsync)
         parseKey();
 
@@ -129,6 +135,11 @@ Owned<> KJSParserLoose::ParseClassMember()
     } else if (!key.computed && !isStatic && !isGenerator && !isAsync
                && nodeName(key.node.get()) == QStringView(u"constructor")) {
         kind = MethodKind::Constructor;
+    }
+    if (atFieldEnd() || (!at(Token::ParenL) && !at(Token::BraceL) && CanInsertSemicolon())) {
+        if (Eat(Token::Assign))
+            ParseAssignExpr();
+        return nullptr;
     }
     return make<MethodDefinition>(start, std::move(key.node),
                                   ParseMethodFunction(isGenerator && !isAccessor, isAsync && !isAccessor),

@@ -67,8 +67,11 @@ Owned<> KJSParserLoose::ParseExpressionStatement(Token first)
     const JSToken* const start = CurToken();
     Owned<> expression = ParseExpression();
     if (expression->isPlaceholder) {
-        Next();
-        return at(Token::EndOfInput) ? makeAs<AstNode>(Kind::EmptyStatement, start) : nullptr;
+        // The brace that closes the block is not skipped, or the block would swallow the functions after it.
+        const auto atBlockEnd = [this] { return at(Token::BraceR) && m_nesting > 1; };
+        if (!atBlockEnd())
+            Next();
+        return atBlockEnd() || at(Token::EndOfInput) ? makeAs<AstNode>(Kind::EmptyStatement, start) : nullptr;
     }
     if (first == Token::Identifier && expression->kind == Kind::Identifier && Eat(Token::Colon)) {
         Owned<Identifier> label(static_cast<Identifier*>(expression.release()));

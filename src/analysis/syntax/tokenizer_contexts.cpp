@@ -47,6 +47,11 @@ void KJSTokenizerBase::_updateContext(const JSToken& token)
         return;
     }
 
+    // In "{class: 1}" the keyword was only a key.
+    const bool followsKeyword = typeOf(m_previous) == Class || typeOf(m_previous) == Function;
+    if (token.type == Colon && followsKeyword && isFunction(_currentTokenContext().kind))
+        m_contexts.pop_back();
+
     switch (token.type) {
     case BackQuote:
         return _updateBackQuoteContext();

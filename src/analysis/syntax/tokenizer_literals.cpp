@@ -111,12 +111,18 @@ bool KJSTokenizerBase::readZero()
                               : readDecNumber(false, isDecimalDigit(next));
 }
 
+// Also the "_" that may separate them.
+void KJSTokenizerBase::skipDigits(bool (*isDigit)(int))
+{
+    while (isDigit(unitAt()))
+        m_pos += unitAt(1) == '_' && isDigit(unitAt(2)) ? 2 : 1;
+}
+
 bool KJSTokenizerBase::readIntNumber(bool (*isDigit)(int), bool legacyOctal)
 {
     m_pos += 2;
     const int firstDigit = m_pos;
-    while (isDigit(unitAt()))
-        ++m_pos;
+    skipDigits(isDigit);
 
     if (legacyOctal)
         return finishToken(Number, _currentTokenContext().strict ? Error::StrictOctal : Error::None);
@@ -128,22 +134,17 @@ bool KJSTokenizerBase::readIntNumber(bool (*isDigit)(int), bool legacyOctal)
 
 bool KJSTokenizerBase::readDecNumber(bool startsWithDot, bool leadingZero)
 {
-    const auto skipDigits = [this] {
-        while (isDecimalDigit(unitAt()))
-            ++m_pos;
-    };
-
     if (!startsWithDot)
-        skipDigits();
+        skipDigits(isDecimalDigit);
     if (unitAt() == 'n') {
         ++m_pos;
     } else {
         m_pos += unitAt() == '.';
-        skipDigits();
+        skipDigits(isDecimalDigit);
         const int markLength = unitAt(1) == '+' || unitAt(1) == '-' ? 2 : 1;
         if ((unitAt() == 'e' || unitAt() == 'E') && isDecimalDigit(unitAt(markLength))) {
             m_pos += markLength;
-            skipDigits();
+            skipDigits(isDecimalDigit);
         }
     }
     const bool refused = leadingZero && _currentTokenContext().strict;

@@ -130,6 +130,25 @@ TEST(Parser, RecoversFromUnfinishedText)
     });
 }
 
+TEST(Parser, KeepsWhatItDoesNotUnderstandFromSwallowingTheNextFunction)
+{
+    const auto expectMain = [](const QString& before) {
+        KJSParserLoose parser;
+        const auto& program = *nodeAs<Block>(parser.Parse(before + "\nfunction Main() {}"));
+        EXPECT_EQ(program.body().size(), 2u) << before;
+        EXPECT_EQ(program.body().back()->kind, Kind::FunctionDeclaration) << before;
+    };
+    for (const QString members :
+         {"x = 1; static y = {}; #p = () => {}; get p() { return this.#p }", "x\ny\nm() {} z",
+          "static { a; } static; get = 1", "static get [a]() {} static [b]() {} async #c() {}"})
+        expectMain("class A { " + members + " }");
+    for (const QString body :
+         {"a?.b?.[0]?.(c)", "a ??= {b: c ?? d}", "a ||= {}", "if (a > 1_000) { 10n }", "/}/sd", "import.meta",
+          "`${f({class: 1})}`", "return static", "if (a)", "a; )"})
+        expectMain("function f() { " + body + " }");
+    expectMain("var a = 1_000.0_1, b = 0xF_F;");
+}
+
 TEST(Parser, SurvivesAnyDepth)
 {
     for (const char* link : {"(",
@@ -205,7 +224,7 @@ TEST(OutmostFunctions, AreTheNamedOnesAtTheTopLevel)
 {
     KJSParserLoose parser;
     const auto functions =
-        functionsOf(parser.Parse("function f(a, [b], ...c) { a; }\n{ async function g() { } }\n"
+        functionsOf(parser.Parse("function f(a, [b], ...c,){ a; }\n{ async function g() { } }\n"
                                  "function* h() {} function () {} if (a) { function i() {} }"));
     ASSERT_EQ(functions.size(), 2u);
     EXPECT_EQ(functions[0].paramNames.join(' '), "a arg1 c");
