@@ -220,7 +220,12 @@ TEST_F(Controls, RefuseCallsThatNoScriptCouldMake)
 
 TEST_F(Controls, AreOfferedByCompletion)
 {
-    auto& document = static_cast<KHostDocument&>(*openForm(kForm).GetHost());
+    // So deep that following every path to a control would never end.
+    QByteArray nested = "<control kind='ListBox' name='Inner'/>";
+    for (int depth = 0; depth < 64; ++depth)
+        nested = "<control kind='Frame' name='F" + QByteArray::number(depth) + "'>" + nested + "</control>";
+    openForm(QByteArray(kForm).replace("</form>", nested + "</form>"));
+    auto& document = static_cast<KHostDocument&>(*project->GetHost());
     document.AddControl(ControlKind::CheckBox, "Agreed");
 
     for (const auto& [typed, offered] : Cases{{"Form1.", "List"},
@@ -228,6 +233,7 @@ TEST_F(Controls, AreOfferedByCompletion)
                                               {"Form1.List.", "AddItem"},
                                               {"Form1.Frame.Pages.", "Second"},
                                               {"Form1.Frame.Yes.", "GroupName"},
+                                              {"Form1.F40.F3.Inner.", "Selected"},
                                               {"Agreed.", "Accelerator"}}) {
         IKJSModuleCode& module = codeModule(*project, 1);
         module.GetDocument()->SetPlainText(typed);

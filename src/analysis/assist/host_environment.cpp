@@ -96,6 +96,13 @@ void KJSHostValues::defineMembers(KJSObject& object, JSApiGetProperties getPrope
 
 void KJSHostValues::defineControls(KJSObject& object, IUnknown* container)
 {
+    ControlValues known;
+    defineControls(object, container, known);
+}
+
+// Every container around a control declares it. With a value for each path, the work would double per level.
+void KJSHostValues::defineControls(KJSObject& object, IUnknown* container, ControlValues& known)
+{
     const ComPtr<IKZybControlEx> controls = Query<IKZybControlEx>(container);
     if (!controls)
         return;
@@ -103,9 +110,17 @@ void KJSHostValues::defineControls(KJSObject& object, IUnknown* container)
     KJSPropertyHintsList list;
     controls->DeclareMembers(&list);
     for (const Hint& hint : list.hints()) {
-        KJSObject* const member = asObject(define(object, hint, Place::Member));
-        if (KJSVariant control; member && SUCCEEDED(controls->GetMember(Utf16(hint.name), &control)))
-            defineControls(*member, control.ToUnknown());
+        KJSVariant fetched;
+        IUnknown* const control =
+            SUCCEEDED(controls->GetMember(Utf16(hint.name), &fetched)) ? fetched.ToUnknown() : nullptr;
+        if (const auto found = known.find(control); found != known.end()) {
+            object.SetMember(hint.name, found->second.value, Assign::Add,
+                             hint.description.kind == MemberKind::ReadOnly);
+        } else if (KJSObject* const member = asObject(define(object, hint, Place::Member));
+                   member && control) {
+            known[control] = {control, member};
+            defineControls(*member, control, known);
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 #include "analysis/inference/object_manager.h"
 #include "script/property_hints_list.h"
 
+#include <com/com_ptr.h>
 #include <zodar/api_service.h>
+
+#include <unordered_map>
 
 struct IKJSProject;
 
@@ -65,6 +68,14 @@ private:
     // Only a global can be asked for by name, and so have more members than its type.
     enum class Place { Global, Member };
 
+    struct ControlValue
+    {
+        ComPtr<IUnknown> control; // held, so that no other can take its address
+        KJSLint::KJSObject* value;
+    };
+    using ControlValues = std::unordered_map<IUnknown*, ControlValue>;
+
+    void defineControls(KJSLint::KJSObject& object, IUnknown* container, ControlValues& known);
     KJSLint::KJSPropertyObject* define(KJSLint::KJSObject& object, const Hint& hint, Place place,
                                        const QString& qualifier = {});
     KJSLint::KJSObjectBase* hostPropertyToValue(const JSMemberDescription& member, const QString& name,
