@@ -10,12 +10,18 @@
 
 namespace {
 
-constexpr std::size_t kMaxHeapBytes = std::size_t{1} << 30;
+// Well below the largest array, 1 GiB: V8 ends the process for one that grows past that.
+constexpr std::size_t kMaxHeapBytes = std::size_t{512} << 20;
+constexpr std::size_t kUnwindingBytes = std::size_t{2} << 30;
 
 // V8 starts once in a process and cannot start again, so it is never shut down.
 v8::Platform* platform()
 {
     static v8::Platform* const started = [] {
+        // Nothing would wake the event loop for a promise that one of V8's threads settles.
+        v8::V8::SetFlagsFromString("--no-wasm-async-compilation");
+        // When the stack overflows, there is no room to work out the place afterwards.
+        v8::V8::SetFlagsFromString("--no-enable-lazy-source-positions");
         v8::Platform* const created = v8::platform::NewDefaultPlatform().release();
         v8::V8::InitializePlatform(created);
         v8::V8::Initialize();
@@ -135,7 +141,7 @@ std::size_t Runtime::onHeapFull(void* runtime, std::size_t limit, std::size_t)
     auto* const self = static_cast<Runtime*>(runtime);
     self->m_heapExhausted = true;
     self->stop();
-    return limit + kMaxHeapBytes;
+    return limit + kUnwindingBytes;
 }
 
 void Runtime::onRejection(v8::PromiseRejectMessage event)

@@ -65,6 +65,7 @@ TEST_F(Engine, AnErrorIsPlacedInItsModule)
         {"function f() {\n  MsgBox();\n}", "B:2:3", "Error: Missing Arg1Prompt"},
         {"function f() {\n  eval('\\n\\n\\nnull.x');\n}", "B:2:3", "TypeError"},
         {"function f() { return f() + 1; }", "B:1:", "RangeError: Maximum call stack size exceeded"},
+        {"async function f() { g(); }\nfunction g() { g(); }", "B:2:", "RangeError"},
         {"async function f() {\n  await 0;\n  throw 'late';\n}", "B:3:3", "late"},
         {"function f() {\n  Promise.reject(new Error('lost'));\n}", "B:2:18", "Error: lost"},
         {"function f() {\n  const p = Promise.reject(Error('x'));\n  p.catch(() => 0);\n  return p;\n}",
