@@ -40,22 +40,21 @@ void assignThrough(Realm& realm, const VARIANT& reference, KJSVariant value)
 } // namespace
 
 NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8::Value>& call, bool loose)
-    : m_realm(realm)
+    : m_realm(realm), m_values(call.Length())
 {
-    for (int index = 0; index < call.Length(); ++index) {
-        m_values.resize(m_values.size() + 1);
-        if (StoreNumber(call[index], m_values.back()))
+    for (int index = 0, slot = 0; index < call.Length(); ++index, ++slot) {
+        if (StoreNumber(call[index], m_values[slot]))
             continue;
-        m_values.back() = ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object);
-        if (m_values.back().vt != kOpaqueKind || !call[index]->IsObject() || call[index]->IsFunction())
+        m_values[slot] = ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object);
+        if (m_values[slot].vt != kOpaqueKind || !call[index]->IsObject() || call[index]->IsFunction())
             continue;
 
         const auto object = call[index].As<v8::Object>();
         if (isReference(realm, object)) {
-            m_values.back() = ToNative(realm, Check(object->Get(realm.context(), valueName(realm))));
-            m_references.emplace_back(m_values.size() - 1, object);
+            m_values[slot] = ToNative(realm, Check(object->Get(realm.context(), valueName(realm))));
+            m_references.emplace_back(slot, object);
         } else if (loose && !object->IsArrayBufferView()) {
-            appendOptions(object);
+            slot = expandOptions(object, slot);
         }
     }
 }
@@ -66,15 +65,19 @@ void NativeArguments::writeBack()
         Check(object->Set(m_realm.context(), valueName(m_realm), ToScript(m_realm, m_values[index])));
 }
 
-void NativeArguments::appendOptions(v8::Local<v8::Object> options)
+// The slots after `slot` are still empty, so new ones may be added at the end.
+int NativeArguments::expandOptions(v8::Local<v8::Object> options, int slot)
 {
     const v8::Local<v8::Context> context = m_realm.context();
     const v8::Local<v8::Array> names = Check(options->GetOwnPropertyNames(context));
     for (std::uint32_t index = 0; index < names->Length(); ++index) {
         const v8::Local<v8::Value> name = Check(names->Get(context, index));
-        m_values.append(ToNative(m_realm, name));
-        m_values.append(ToNative(m_realm, Check(options->Get(context, name)), BufferAs::Bytes));
+        for (const v8::Local<v8::Value> item : {name, Check(options->Get(context, name))}) {
+            m_values.append(KJSVariant());
+            m_values[++slot] = ToNative(m_realm, item, BufferAs::Bytes);
+        }
     }
+    return slot;
 }
 
 v8::Local<v8::Value> CallScript(Realm& realm, v8::Local<v8::Function> function, v8::Local<v8::Value> receiver,

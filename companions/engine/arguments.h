@@ -20,7 +20,8 @@ public:
 private:
     static constexpr int kUsualCount = 8;
 
-    void appendOptions(v8::Local<v8::Object> options);
+    // Puts its names and values after `slot`, and answers the last slot that they take.
+    int expandOptions(v8::Local<v8::Object> options, int slot);
 
     Realm& m_realm;
     QVarLengthArray<KJSVariant, kUsualCount> m_values;

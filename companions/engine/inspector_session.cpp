@@ -166,5 +166,10 @@ void InspectorSession::sendNotification(std::unique_ptr<v8_inspector::StringBuff
 void InspectorSession::tellRoot(HostCommandId command, const char16_t* event)
 {
     const HostCommand record{.command = command, .argument = event};
-    m_runtime.ide().ExecuteCommand(&record);
+    try {
+        m_runtime.ide().ExecuteCommand(&record);
+    } catch (...) {
+        // The inspector's frames lie between here and anybody who could handle it.
+        qWarning("zodar: a receiver of a debugger event has thrown an exception");
+    }
 }

@@ -12,7 +12,7 @@ using Call = v8::FunctionCallbackInfo<v8::Value>;
 void checkArguments(Realm& realm, const Member& member, JSApiArguments arguments)
 {
     const JSSignature& signature = member.info.signature();
-    if (signature.params.empty())
+    if (signature.params.empty() || signature.params.front().option == ParamOption::ParamArray)
         return;
     if (member.flags & kMemberFlagLooseArguments)
         arguments.count = std::min(arguments.count, static_cast<int>(signature.params.size()));

@@ -60,29 +60,26 @@ private:
     OutcomeState m_state = OutcomeState::Pending;
 };
 
+// Either way to a text may throw: for a cycle, or for an object without a prototype.
+constexpr QStringView kDescribeObject = uR"((object => {
+    const attempt = convert => { try { return convert(); } catch {} };
+    const text = attempt(() => String(object));
+    if (text !== undefined && text !== "[object Object]" && !Array.isArray(object))
+        return text;
+    const replacer = (key, value) => typeof value === "bigint" ? `${value}` : value;
+    return attempt(() => JSON.stringify(object, replacer)) ?? text ?? "[object Object]";
+}))";
+
 } // namespace
 
 QString DisplayText(Realm& realm, v8::Local<v8::Value> value)
 {
     const v8::Local<v8::Context> context = realm.context();
-    // Either way may throw: for a cycle, a BigInt, or an object without a prototype.
-    const auto attempt = [&](const auto& convert) {
-        const v8::TryCatch ignored(realm.isolate());
-        v8::Local<v8::String> text;
-        const bool converted = !realm.runtime().isStopping() && convert().ToLocal(&text);
-        return converted ? FromV8(realm.isolate(), text) : QString();
-    };
-
-    QString text;
     if (value->IsObject()) {
-        text = attempt([&] { return value->ToString(context); });
-        if (value->IsArray() || text.isNull() || text == u"[object Object]") {
-            if (const QString json = attempt([&] { return v8::JSON::Stringify(context, value); });
-                !json.isNull())
-                text = json;
-        }
+        const auto describe = Check(v8::Script::Compile(context, ToV8(realm.isolate(), kDescribeObject)));
+        value = Check(Check(describe->Run(context)).As<v8::Function>()->Call(context, value, 1, &value));
     }
-    return text.isNull() ? FromV8(realm.isolate(), Check(value->ToDetailString(context))) : text;
+    return FromV8(realm.isolate(), Check(value->ToDetailString(context)));
 }
 
 ComPtr<IV8Outcome> WatchOutcome(Realm& realm, const VARIANT& result)

@@ -2,6 +2,7 @@
 
 #include "analysis/assist/analyzer.h"
 #include "core/internals.h"
+#include "project/engine_lines.h"
 #include "project/events/event_sink.h"
 #include "project/module_code.h"
 #include "project/module_dialog.h"
@@ -155,6 +156,7 @@ private:
     ComPtr<IV8Engine> m_engine; // a closed root lets go of it
     UniqueV8Project m_engineProject;
     int m_scriptId = 0;
+    KEngineLines m_engineLines;
     ProjectState m_state = ProjectState::None;
     bool m_codeModuleRemoved = false; // since the last compile
 };

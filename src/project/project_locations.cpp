@@ -8,6 +8,7 @@ IKJSModuleCode* KZybProject::FindModuleByLocation(int* line)
 {
     if (!line || *line < 0)
         return nullptr;
+    *line = m_engineLines.fromEngine(*line);
     for (const ComPtr<KZybModuleCode>& module : codeModules()) {
         if (*line < module->GetLineCount())
             return module.get();
@@ -31,6 +32,7 @@ HRESULT KZybProject::SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint*
             break;
         location->lineNumber += before->GetLineCount();
     }
+    location->lineNumber = m_engineLines.toEngine(location->lineNumber);
     if (!m_ide->GetDebugger()->SetBreakPointAtLocation(location, id))
         return E_FAIL;
     if (FindModuleByLocation(&location->lineNumber) == module)

@@ -235,6 +235,7 @@ QString KZybProject::takeJoinedScript()
     for (const ComPtr<IKJSModuleBase>& module : m_modules->Items())
         module->SetChanged(false);
     m_codeModuleRemoved = false;
+    m_engineLines = KEngineLines(script);
     return script;
 }
 

@@ -117,6 +117,20 @@ TEST_F(Debugger, ABreakpointMovesToCodeAndSurvivesEditsAndStorage)
     EXPECT_THAT(output, IsEmpty());
 }
 
+TEST_F(Debugger, UnicodeLineSeparatorsShiftNoLine)
+{
+    codeModule(project, 0)
+        .GetDocument()
+        ->SetPlainText("var text = '\u2028\u2029';\n"
+                       "function Main() { '\u2028'; twice(1);\n"
+                       "  missing(); }");
+    breakAt(1, 3);
+    run(project);
+    EXPECT_THAT(pauses, ElementsAre("twice@B:3 Main@A:2"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].place, "A:3:3");
+}
+
 TEST_F(Debugger, StepsFromIdleIntoOverAndOut)
 {
     const auto into = [&] { debugger.StepInto(); };

@@ -123,6 +123,7 @@ TEST_F(Engine, ValuesCrossToTheHostAndBack)
 
     const std::pair<const char*, const char*> cases[] = {
         {"typeof echo(5n)", "number"},
+        {"echo([2n ** 63n])", R"(["9223372036854775808"])"},
         {"echo([1, ['a', [null]], [], {k: 2}])", R"([1,["a",[null]],[],{"k":2}])"},
         {"echo(new Date(2024, 1, 29, 23, 59, 58, 123)) - new Date(2024, 1, 29, 23, 59, 58)", "123"},
         {"[...new Uint8Array(echo(new Uint8Array([1, 2, 255]).subarray(1)))]", "[2,255]"},
@@ -254,8 +255,7 @@ TEST_F(Engine, AnotherThreadStopsAnEndlessLoop)
 
 TEST_F(Engine, AFullHeapDisablesExecution)
 {
-    EXPECT_EQ(runBody("const all = []; for (;;) try { all.push(new Array(1e7).fill(0)); } catch {}"),
-              "error: failed");
+    EXPECT_EQ(runBody("const all = []; for (;;) try { all.push(1); } catch {}"), "error: failed");
     EXPECT_TRUE(ide.IsExecutionDisabled());
     EXPECT_THAT(errors, IsEmpty());
 }
