@@ -80,11 +80,14 @@ CommandLine::CommandLine()
 
 ExitStatus CommandLine::execute(int argc, char** argv)
 {
-    // Whatever follows "--" is the macro's.
+    // Whatever follows "--" is the macro's. The command line of a served application is no business of CLI11.
     char** const end = argv + argc;
-    char** const separator = std::find(argv, end, std::string_view("--"));
+    const bool serves = argc > 1 && argv[1] == std::string_view("/quillonara");
+    char** const separator = serves ? argv + 1 : std::find(argv, end, std::string_view("--"));
     for (char** argument = separator; argument != end && ++argument != end;)
         m_options.arguments.append(QString::fromUtf8(*argument));
+    if (serves)
+        return Serve(m_options);
 
     try {
         m_app.parse(static_cast<int>(separator - argv), argv);

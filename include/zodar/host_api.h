@@ -9,9 +9,14 @@
 
 #include <QString>
 
+struct IJsAddonModule;
+struct IJsOutProcAddonHost;
+
 // The script API library's service. It belongs to that library and outlives the IDE root.
 struct IJSHostService
 {
+    // Loads a native add-on into this process for good. Null when that fails.
+    virtual IJsAddonModule* LoadAddonLibrary(const char16_t* /*path*/) { return nullptr; }
     // Called once, before anything else.
     virtual void Initialize() = 0;
     // The type of the application's own automation object.
@@ -26,6 +31,8 @@ struct IJSHostService
     virtual void DeclareDocumentGlobals(IKCoreObject* document, IJSPropertyList* list) = 0;
     virtual bool GetDocumentGlobal(IKCoreObject* document, const char16_t* name, KJSVariant* result,
                                    MemberKind* kind, JSApiObject* type) = 0;
+    // Null when the host runs no add-ons in processes of their own.
+    virtual IJsOutProcAddonHost* GetOutProcAddonHost() { return nullptr; }
     // True when it wrote the text for a failure that the library has none for.
     virtual bool DescribeError(HRESULT code, const char16_t* name, KJSVariant* error) = 0;
 

@@ -2,6 +2,8 @@
 
 // All that a host, an engine, an editor or an add-on uses of the library.
 
+#include <zodar/addon.h>
+#include <zodar/addon_host.h>
 #include <zodar/api_service.h>
 #include <zodar/breakpoint.h>
 #include <zodar/code_analyzer.h>
@@ -22,6 +24,9 @@
 #include <zodar/host_document.h>
 #include <zodar/ide.h>
 #include <zodar/inspector.h>
+#include <zodar/ipc_host.h>
+#include <zodar/ipc_value.h>
+#include <zodar/member_list.h>
 #include <zodar/member_table.h>
 #include <zodar/module.h>
 #include <zodar/network.h>

@@ -1,6 +1,8 @@
 #include "root/ide.h"
 
+#include "bridge/addons/native_addons.h"
 #include "bridge/debugger/debugger.h"
+#include "bridge/ipc/connector.h"
 #include "root/loaders.h"
 #include "root/usage_counters.h"
 #include "scriptapi/core/api_service.h"
@@ -169,8 +171,10 @@ int KJSIDE::QueryInt307()
     return answer;
 }
 
-HRESULT KJSIDE::CallNativeAddons(void*)
+HRESULT KJSIDE::CallNativeAddons(void* argument)
 {
+    if (m_apiService)
+        m_apiService->NotifyAddons(argument);
     return S_OK;
 }
 
@@ -229,6 +233,21 @@ KZybApiService* KJSIDE::GetApiServiceObject()
     if (!m_apiService)
         m_apiService = std::make_unique<KZybApiService>(*this);
     return m_apiService.get();
+}
+
+KZybNativeAddons* KJSIDE::GetNativeAddonTable()
+{
+    if (!m_nativeAddons)
+        m_nativeAddons = std::make_unique<KZybNativeAddons>(*this);
+    return m_nativeAddons.get();
+}
+
+KIpcHostAppConnector* KJSIDE::GetHostAppConnector()
+{
+    IKApplication* const host = GetHostApplication();
+    if (host && !m_connector)
+        m_connector = std::make_unique<KIpcHostAppConnector>(*host, GetHostService());
+    return host ? m_connector.get() : nullptr;
 }
 
 IJSHostService* KJSIDE::GetHostService()

@@ -63,8 +63,8 @@ public:
     IUnknown* GetHostGlobals() override { return m_hostGlobals.get(); }
     KZybDebugger* GetDebuggerObject() override { return m_debugger.get(); }
     KZybApiService* GetApiServiceObject() override;
-    KZybNativeAddons* GetNativeAddonTable() override { return nullptr; }
-    KIpcHostAppConnector* GetHostAppConnector() override { return nullptr; }
+    KZybNativeAddons* GetNativeAddonTable() override;
+    KIpcHostAppConnector* GetHostAppConnector() override;
     IJSHostService* GetHostService() override;
     void CountExecution() override;
 
@@ -90,6 +90,8 @@ private:
     KZybSettings m_settings;
     std::deque<IKShowHandler*> m_handlers;
     std::unique_ptr<KZybApiService> m_apiService;
+    std::unique_ptr<KZybNativeAddons> m_nativeAddons;
+    std::unique_ptr<KIpcHostAppConnector> m_connector;
 
     int m_runCount = 0;
     int m_hostValue = 0;

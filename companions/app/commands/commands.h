@@ -31,3 +31,5 @@ ExitStatus Signature(const Options& options);
 ExitStatus Pack(const Options& options);
 ExitStatus Unpack(const Options& options);
 ExitStatus Set(const Options& options);
+// No subcommand: what CreateObject starts. The arguments are those after "/quillonara".
+ExitStatus Serve(const Options& options);

@@ -1,5 +1,7 @@
 #include "host/event_source.h"
 
+#include <zodar/host_api.h>
+
 namespace {
 
 constexpr IID kObjectInterface{"4C1D7E92-5A38-4B60-9F27-E83B06D5A1C4"};
@@ -12,16 +14,17 @@ constexpr HREFTYPE kEventType = 1;
 
 } // namespace
 
-KEventSource::KEventSource(const QString& className, const QStringList& events)
-    : m_events(events), m_types(CreateTypeLibrary({
-                            {.name = '_' + className, .guid = kObjectInterface},
-                            {.name = className + "Events", .guid = kEventInterface, .members = events},
-                            {.name = className,
-                             .guid = kClass,
-                             .kind = TKIND_COCLASS,
-                             .interfaces = {{kObjectType, IMPLTYPEFLAG_FDEFAULT},
-                                            {kEventType, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}}},
-                        }))
+KEventSource::KEventSource(IKCoreObject& owner, const QString& className, const QStringList& events)
+    : m_owner(owner), m_events(events),
+      m_types(CreateTypeLibrary({
+          {.name = '_' + className, .guid = kObjectInterface},
+          {.name = className + "Events", .guid = kEventInterface, .members = events},
+          {.name = className,
+           .guid = kClass,
+           .kind = TKIND_COCLASS,
+           .interfaces = {{kObjectType, IMPLTYPEFLAG_FDEFAULT},
+                          {kEventType, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE}}},
+      }))
 {}
 
 void KEventSource::Raise(const QString& event, std::span<const VARIANT> arguments)
@@ -42,6 +45,9 @@ void KEventSource::Raise(const QString& event, std::span<const VARIANT> argument
 
 HRESULT KEventSource::QueryInterface(const IID& iid, void** object)
 {
+    // CreateObject hands this object to a macro that asks for the application it runs in.
+    if (iid == IKScriptableApplication::kIid)
+        return m_owner.QueryInterface(iid, object);
     return AnswerQuery<IKNotifyFilter, IDispatch, IConnectionPointContainer>(this, iid, object);
 }
 

@@ -15,7 +15,7 @@ class KEventSource : public IKNotifyFilter,
                      public IConnectionPoint
 {
 public:
-    KEventSource(const QString& className, const QStringList& events);
+    KEventSource(IKCoreObject& owner, const QString& className, const QStringList& events);
 
     // Calls every listener. The arguments are in the event's order; one by reference carries an answer back.
     // An event that the class does not have is not raised.
@@ -45,6 +45,7 @@ public:
     HRESULT Unadvise(std::uint32_t cookie) override;
 
 private:
+    IKCoreObject& m_owner;
     QStringList m_events;
     ComPtr<ITypeLib> m_types;
     std::map<std::uint32_t, ComPtr<IDispatch>> m_sinks; // by cookie

@@ -49,7 +49,8 @@ void KHostApplication::addEventSource(IKCoreObject& owner, const char* className
     QStringList events;
     for (const std::u16string& signature : m_ide->GetApiEventInfo()->GetKindEvents(kind))
         events.append(QString::fromStdU16String(signature).section('(', 0, 0));
-    owner.SetFilter(kEventSourceFilter, nubo::KComObject<KEventSource>::Create(className, events).get());
+    owner.SetFilter(kEventSourceFilter,
+                    nubo::KComObject<KEventSource>::Create(owner, className, events).get());
 }
 
 void KHostApplication::RaiseOpen(IKHostDocument& document)

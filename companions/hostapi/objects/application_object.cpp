@@ -49,7 +49,7 @@ HRESULT getOfApplication(bool, const JSContextEnv&, int memberId, void* object, 
 
     switch (static_cast<Member>(memberId)) {
     case Member::Name:
-        result = codeOf(objectAs<IKCoreObject>(object).get());
+        result = codeOf(Query<IKCoreObject>(application.get()).get());
         return S_OK;
     case Member::ProcessId:
         result.SetI4(static_cast<std::int32_t>(QCoreApplication::applicationPid()));

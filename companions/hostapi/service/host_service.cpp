@@ -1,3 +1,5 @@
+#include "addon_library.h"
+#include "addon_service.h"
 #include "application_object.h"
 
 #include <zodar/host_api.h>
@@ -9,6 +11,11 @@ namespace {
 class HostService final : public IJSHostService
 {
 public:
+    IJsAddonModule* LoadAddonLibrary(const char16_t* path) override
+    {
+        return LoadAddonModule(QStringView(path).toString());
+    }
+
     void Initialize() override {}
 
     void DescribeApplication(JSApiObject* type) override
@@ -47,7 +54,11 @@ public:
         return false;
     }
 
+    IJsOutProcAddonHost* GetOutProcAddonHost() override { return &m_addons; }
     bool DescribeError(HRESULT, const char16_t*, KJSVariant*) override { return false; }
+
+private:
+    AddonService m_addons;
 };
 
 } // namespace

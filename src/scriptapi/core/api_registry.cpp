@@ -1,5 +1,6 @@
 #include "scriptapi/core/api_registry.h"
 
+#include "bridge/addons/native_addons.h"
 #include "scriptapi/core/type_table.h"
 #include "scriptapi/vba/function_table.h"
 
@@ -42,6 +43,11 @@ void KZybApi_Mgr::RegisterGlobalFunctions()
 IKJSProject* KZybApi_Mgr::FindProject(IV8Project* project) const
 {
     return project ? m_ide.FindProjectById(project) : nullptr;
+}
+
+void KZybApi_Mgr::NotifyAddons(void* argument)
+{
+    m_ide.GetNativeAddonTable()->NotifyAll(reinterpret_cast<std::intptr_t>(argument));
 }
 
 void KZybApi_Mgr::SetProjectObject(IV8Project* project, const char16_t* name, KJSVariant value, int typeId)

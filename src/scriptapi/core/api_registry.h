@@ -19,6 +19,7 @@ public:
 
     void SetProjectObject(IV8Project* project, const char16_t* name, KJSVariant value, int typeId);
     void RemoveProjectObjects(IV8Project* project);
+    void NotifyAddons(void* argument);
 
 protected:
     struct GlobalFunction

@@ -1,5 +1,6 @@
 #include "scriptapi/core/object_types.h"
 
+#include "bridge/addons/object_wrapper.h"
 #include "scriptapi/core/root_objects.h"
 #include "scriptapi/core/type_table.h"
 #include "scriptapi/objects/ffi/ffi_pointer.h"
@@ -11,6 +12,10 @@ bool WrapComObject(IUnknown* object, JSApiObject* type)
     if (Query<IKZybFont>(object))
         return DescribeOwnType(ScriptType::Font, type);
 
+    if (const KJSAddonObjWraper* const addon = KJSAddonObjWraper::From(object)) {
+        *type = addon->GetType();
+        return true;
+    }
     const ComPtr wrapper = Query<IJSAddonObjWraper>(object);
     if (const auto* const root = dynamic_cast<KZybStaticJsObj*>(wrapper.get())) {
         *type = {KZybStaticJsObj::ForwardGetProperties, root->GetTypeId()};

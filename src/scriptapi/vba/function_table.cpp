@@ -76,6 +76,8 @@ std::span<const GlobalFunctionRow> VbaGlobalFunctions()
          {kAppName, {VT_BSTR, u"Section", kOptional}, {VT_BSTR, u"Key", kOptional}}},
         {u"DoEvents", VbaGlobal::DoEvents, VT_I4},
         {u"SendKeys", VbaGlobal::SendKeys, VT_EMPTY, {{VT_BSTR, u"String"}, {VT_BSTR, u"Wait", kOptional}}},
+        {u"CreateObject", VbaGlobal::CreateObject, {VT_UNKNOWN, ScriptType::Extension},
+         {{VT_BSTR, u"MoudleName"}, {VT_BOOL, u"InAnalyzer", kOptional}}},
 
         {u"DDB", VbaGlobal::DDB, VT_R8, {kCost, kSalvage, kLife, kPeriod, {VT_R8, u"Factor", kOptional}}},
         {u"FV", VbaGlobal::FV, VT_R8, {kRate, {VT_I4, u"NPer"}, kPmt, {VT_R8, u"PV", kOptional}, kDue}},

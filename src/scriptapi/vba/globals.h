@@ -16,6 +16,7 @@ HRESULT Beep(JSApiCall* call);
 HRESULT DoEvents(JSApiCall* call);
 HRESULT Choose(JSApiCall* call);
 HRESULT SendKeys(JSApiCall* call);
+HRESULT CreateObject(JSApiCall* call);
 
 // Stored texts.
 HRESULT GetSetting(JSApiCall* call);

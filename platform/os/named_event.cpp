@@ -1,0 +1,56 @@
+#include <os/named_event.h>
+
+#include <QDeadlineTimer>
+#include <QVarLengthArray>
+
+#include <cerrno>
+
+#include <poll.h>
+
+namespace os {
+
+void NamedEvent::Set() const
+{
+    // A pipe that is full is set already.
+    const char signal = 0;
+    std::ignore = write(m_pipe.file().get(), &signal, sizeof signal);
+}
+
+NamedEvent::WaitResult NamedEvent::WaitForAny(std::initializer_list<const NamedEvent*> events,
+                                              std::chrono::milliseconds limit)
+{
+    QVarLengthArray<pollfd, 4> pipes;
+    for (const NamedEvent* const event : events) {
+        if (!event->m_pipe.file())
+            return {};
+        pipes.append({event->m_pipe.file().get(), POLLIN, 0});
+    }
+
+    const QDeadlineTimer deadline(limit.count());
+    for (;;) {
+        const int ready = poll(pipes.data(), pipes.size(), static_cast<int>(deadline.remainingTime()));
+        if (ready == 0 || (ready < 0 && errno != EINTR))
+            return {.timedOut = ready == 0};
+        for (int index = 0; ready > 0 && index < pipes.size(); ++index) {
+            const NamedEvent* const event = std::data(events)[index];
+            if (pipes[index].revents & ~POLLIN)
+                return {};
+            if (pipes[index].revents && event->take())
+                return {event};
+        }
+    }
+}
+
+// False when another waiter was quicker.
+bool NamedEvent::take() const
+{
+    char signals[256];
+    bool taken = false;
+    for (ssize_t count = std::ssize(signals); count == std::ssize(signals);) {
+        count = read(m_pipe.file().get(), signals, sizeof signals);
+        taken |= count > 0;
+    }
+    return taken;
+}
+
+} // namespace os

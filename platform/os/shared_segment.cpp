@@ -1,0 +1,52 @@
+#include <os/shared_segment.h>
+
+#include <QFile>
+
+namespace os {
+
+bool SharedSegment::Create(const QString& name, int size)
+{
+    constexpr std::size_t kAttempts = 8;
+
+    // The system's key is made from the inode of the name's file, and may be in use. While the files that
+    // were tried stay open, each attempt gets another inode.
+    std::vector<std::unique_ptr<SharedName>> tried;
+    SharedName::RemoveAbandoned();
+    while (tried.size() < kAttempts && takeName(name, SharedName::Kind::NewSegment)) {
+        if (m_memory.create(size)) {
+            m_bytes = {static_cast<std::byte*>(m_memory.data()), static_cast<std::size_t>(size)};
+            return true;
+        }
+        unlink(m_name->path());
+        tried.push_back(std::move(m_name));
+    }
+    return false;
+}
+
+bool SharedSegment::Attach(const QString& name, int size)
+{
+    if (!takeName(name, SharedName::Kind::ExistingSegment) || !m_memory.attach() || m_memory.size() < size) {
+        Detach();
+        return false;
+    }
+    m_bytes = {static_cast<std::byte*>(m_memory.data()), static_cast<std::size_t>(size)};
+    return true;
+}
+
+void SharedSegment::Detach()
+{
+    m_bytes = {};
+    m_memory.setNativeKey({});
+    m_name.reset();
+}
+
+// With a native key Qt makes no semaphore, which only its creator would ever remove.
+bool SharedSegment::takeName(const QString& name, SharedName::Kind kind)
+{
+    Detach();
+    m_name = std::make_unique<SharedName>(name, kind);
+    m_memory.setNativeKey(QFile::decodeName(m_name->path()));
+    return static_cast<bool>(m_name->file());
+}
+
+} // namespace os

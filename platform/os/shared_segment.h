@@ -1,0 +1,33 @@
+#pragma once
+
+#include <os/shared_name.h>
+
+#include <QSharedMemory>
+
+#include <memory>
+#include <span>
+
+namespace os {
+
+// Memory that the processes of one user share by name. It goes with the last of them.
+class ZODAR_API SharedSegment
+{
+public:
+    // A new segment of zeros, which takes the name from whatever had it.
+    bool Create(const QString& name, int size);
+    // False also for a segment of less than `size` bytes.
+    bool Attach(const QString& name, int size);
+    void Detach();
+
+    // Empty while there is no segment.
+    std::span<std::byte> bytes() const { return m_bytes; }
+
+private:
+    bool takeName(const QString& name, SharedName::Kind kind);
+
+    std::unique_ptr<SharedName> m_name;
+    QSharedMemory m_memory;
+    std::span<std::byte> m_bytes;
+};
+
+} // namespace os

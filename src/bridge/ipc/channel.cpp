@@ -1,0 +1,141 @@
+#include "bridge/ipc/channel.h"
+
+#include "bridge/ipc/names.h"
+
+#include <atomic>
+
+using namespace zybipc;
+
+// The texts end with zero units.
+struct KIpcChannel::ConnectionRecord
+{
+    char16_t name[32];
+    ChannelState state;
+    char16_t ownerText[34];
+    std::int64_t ownerId;
+    char16_t peerText[32];
+    std::int64_t peerId;
+};
+
+namespace {
+
+QString readField(std::span<const char16_t> field)
+{
+    return QStringView(field.data(), std::ranges::find(field, u'\0') - field.begin()).toString();
+}
+
+void writeField(std::span<char16_t> field, QStringView text)
+{
+    std::copy_n(text.utf16(), std::min(text.size(), qsizetype(field.size() - 1)), field.begin());
+}
+
+} // namespace
+
+KIpcChannel::KIpcChannel(qint64 ownerProcessId, int serial)
+    : m_serial(serial), m_initFinished(InitFinishedEventName(ownerProcessId, serial))
+{}
+
+KIpcChannel::~KIpcChannel()
+{
+    KIpcChannel::Close();
+}
+
+QString KIpcChannel::Name() const
+{
+    return record() ? readField(record()->name) : QString();
+}
+
+IpcProcessInfo KIpcChannel::OwnerInfo() const
+{
+    return record() ? IpcProcessInfo{record()->ownerId, readField(record()->ownerText)} : IpcProcessInfo();
+}
+
+IpcProcessInfo KIpcChannel::PeerInfo() const
+{
+    return record() ? IpcProcessInfo{record()->peerId, readField(record()->peerText)} : IpcProcessInfo();
+}
+
+ChannelState KIpcChannel::State() const
+{
+    return record() ? std::min(std::atomic_ref(record()->state).load(), ChannelState::Closed)
+                    : ChannelState::Closed;
+}
+
+// The other side may close the channel at any moment.
+void KIpcChannel::SetState(ChannelState state)
+{
+    if (ChannelState known = State(); known != ChannelState::Closed)
+        while (!std::atomic_ref(record()->state).compare_exchange_weak(known, state)
+               && known < ChannelState::Closed) {
+        }
+}
+
+void KIpcChannel::EndExec()
+{
+    if (--m_execNesting > 0 || !record())
+        return;
+    event(Event::EndExec).Set();
+    SetState(ChannelState::Idle);
+}
+
+void KIpcChannel::Close()
+{
+    KIpcChannel::SetState(ChannelState::Closed);
+    m_events.clear();
+    m_segment.Detach();
+    // A peer that was killed has cleaned up nothing.
+    os::SharedName::RemoveAbandoned();
+}
+
+void KIpcChannel::WriteConnectionRecord(const QString& name, const IpcProcessInfo& owner,
+                                        const IpcProcessInfo& peer)
+{
+    ConnectionRecord fresh{.ownerId = owner.processId, .peerId = peer.processId};
+    writeField(fresh.name, name);
+    writeField(fresh.ownerText, owner.text);
+    writeField(fresh.peerText, peer.text);
+    if (record())
+        *record() = fresh;
+}
+
+std::span<std::byte> KIpcChannel::MessageArea() const
+{
+    return record() ? m_segment.bytes().subspan(sizeof(ConnectionRecord)) : std::span<std::byte>();
+}
+
+const os::NamedEvent& KIpcChannel::event(Event which)
+{
+    const auto found = m_events.find(which);
+    return (found != m_events.end() ? found : m_events.emplace(which, nameOf(which)).first)->second;
+}
+
+KIpcChannel::ConnectionRecord* KIpcChannel::record() const
+{
+    static_assert(offsetof(ConnectionRecord, ownerId) == 136 && sizeof(ConnectionRecord) == 216);
+    return reinterpret_cast<ConnectionRecord*>(m_segment.bytes().data());
+}
+
+QString KIpcChannel::nameOf(Event which) const
+{
+    const qint64 owner = OwnerInfo().processId;
+    const qint64 host = PeerInfo().processId;
+    switch (which) {
+    case Event::Scan:
+        return ScanEventName(host, m_serial);
+    case Event::Connect:
+        return ConnectEventName(owner, m_serial);
+    case Event::Notify:
+        return NotifyEventName(owner, host);
+    case Event::ConnectWait:
+        return ConnectWaitEventName(owner, m_serial);
+    case Event::EndExec:
+        return EndExecEventName(host, m_serial);
+    case Event::LevelNotify:
+        return LevelNotifyEventName(owner, host);
+    case Event::RenderNest:
+        return RenderNestEventName(owner, host);
+    case Event::Abandon:
+        return AbandonEventName(host, m_serial);
+    }
+    Q_UNREACHABLE();
+}

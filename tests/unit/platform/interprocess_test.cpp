@@ -1,0 +1,77 @@
+#include <os/named_event.h>
+#include <os/process_watch.h>
+#include <os/shared_segment.h>
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+
+#include <csignal>
+
+#include <sys/wait.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString namesFolder()
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/zodar-" + QString::number(geteuid());
+}
+
+QStringList names()
+{
+    return QDir(namesFolder()).entryList(QDir::Files | QDir::System);
+}
+
+TEST(NamedEvent, OneWaitTakesAllSetsOfTheFirstEventThatIsSet)
+{
+    const os::NamedEvent first("first");
+    const os::NamedEvent second("second");
+    second.Set();
+    for (int count = 0; count < 1000; ++count)
+        os::NamedEvent("first").Set();
+
+    EXPECT_EQ(os::NamedEvent::WaitForAny({&first, &second}, 0ms).signalled, &first);
+    EXPECT_EQ(os::NamedEvent::WaitForAny({&first, &second}, 0ms).signalled, &second);
+    EXPECT_TRUE(os::NamedEvent::WaitForAny({&first, &second}, 1ms).timedOut);
+
+    const os::NamedEvent outside("../escape");
+    const auto failed = os::NamedEvent::WaitForAny({&outside}, os::NamedEvent::kForever);
+    EXPECT_FALSE(failed.signalled || failed.timedOut);
+}
+
+TEST(SharedName, WhatAKilledProcessLeftIsPrivateAndBlocksNothing)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const os::NamedEvent event("event");
+        event.Set();
+        os::SharedSegment segment;
+        if (segment.Create("segment", 4096))
+            segment.bytes()[0] = std::byte{1};
+        raise(SIGKILL);
+    }
+    siginfo_t end;
+    waitid(P_PID, child, &end, WEXITED | WNOWAIT);
+    EXPECT_FALSE(os::IsProcessAlive(child)) << "a zombie";
+    EXPECT_TRUE(os::IsProcessAlive(getpid()));
+    waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(names(), (QStringList{"event", "segment"}));
+    EXPECT_FALSE(QFileInfo(namesFolder()).permissions() & (QFile::ExeGroup | QFile::ExeOther));
+    {
+        os::SharedSegment created;
+        os::SharedSegment attached;
+        ASSERT_TRUE(created.Create("segment", 4096));
+        EXPECT_FALSE(attached.Attach("segment", 8192));
+        ASSERT_TRUE(attached.Attach("segment", 4096));
+        EXPECT_EQ(attached.bytes()[0], std::byte{0});
+        created.bytes()[0] = std::byte{2};
+        EXPECT_EQ(attached.bytes()[0], std::byte{2});
+        EXPECT_FALSE(os::NamedEvent("event").Wait(0ms));
+    }
+    EXPECT_EQ(names(), QStringList());
+}
+
+} // namespace
