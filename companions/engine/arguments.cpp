@@ -59,10 +59,9 @@ NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8
     }
 }
 
-void NativeArguments::writeBack()
+void NativeArguments::writeBack(int index, v8::Local<v8::Object> object)
 {
-    for (const auto& [index, object] : m_references)
-        Check(object->Set(m_realm.context(), valueName(m_realm), ToScript(m_realm, m_values[index])));
+    Check(object->Set(m_realm.context(), valueName(m_realm), ToScript(m_realm, m_values[index])));
 }
 
 // The slots after `slot` are still empty, so new ones may be added at the end.

@@ -15,11 +15,16 @@ public:
 
     JSApiArguments block() { return {m_values.size(), m_values.data()}; }
     // Gives each {value: x} what the callee has left in its place.
-    void writeBack();
+    void writeBack()
+    {
+        for (const auto& [index, object] : m_references)
+            writeBack(index, object);
+    }
 
 private:
     static constexpr int kUsualCount = 8;
 
+    void writeBack(int index, v8::Local<v8::Object> object);
     // Puts its names and values after `slot`, and answers the last slot that they take.
     int expandOptions(v8::Local<v8::Object> options, int slot);
 

@@ -26,13 +26,16 @@ void getMember(const Call& call)
     Realm::callback(call.GetIsolate(), [&](Realm& realm) {
         const Member& member = DataOf<Member>(call);
         const ObjectType& type = *member.type;
-        JSApiCall record;
-        const HRESULT status =
-            type.getter ? type.getter(false, type.context, member.id, NativeObjects::at(call.Holder()),
-                                      record.result, &record.resultType, record.error)
-                        : ScriptError::NotSupported;
-        CheckOutcome(realm, status, member.name.c_str(), record.error);
-        call.GetReturnValue().Set(ToScript(realm, record.result, record.resultType));
+        if (!type.getter)
+            FailWith(realm, ScriptError::NotSupported, member.name.c_str());
+
+        KJSVariant result;
+        JSApiObject resultType;
+        KJSVariant error;
+        const HRESULT status = type.getter(false, type.context, member.id, NativeObjects::at(call.Holder()),
+                                           result, &resultType, error);
+        CheckOutcome(realm, status, member.name.c_str(), error);
+        call.GetReturnValue().Set(ToScript(realm, result, resultType));
     });
 }
 
@@ -57,16 +60,20 @@ void callMember(const Call& call)
     Realm::callback(call.GetIsolate(), [&](Realm& realm) {
         const Member& member = DataOf<Member>(call);
         const ObjectType& type = *member.type;
+        if (!type.method)
+            FailWith(realm, ScriptError::NotSupported, member.name.c_str());
         NativeArguments arguments(realm, call, member.flags & kMemberFlagLooseArguments);
-        JSApiCall record{.arguments = arguments.block()};
-        checkArguments(realm, member, record.arguments);
-        const HRESULT status =
-            type.method ? type.method(false, type.context, member.id, NativeObjects::at(call.Holder()),
-                                      record.arguments, record.result, &record.resultType, record.error)
-                        : ScriptError::NotSupported;
-        CheckOutcome(realm, status, member.name.c_str(), record.error);
+        JSApiArguments block = arguments.block();
+        checkArguments(realm, member, block);
+
+        KJSVariant result;
+        JSApiObject resultType;
+        KJSVariant error;
+        const HRESULT status = type.method(false, type.context, member.id, NativeObjects::at(call.Holder()),
+                                           block, result, &resultType, error);
+        CheckOutcome(realm, status, member.name.c_str(), error);
         arguments.writeBack();
-        call.GetReturnValue().Set(ToScript(realm, record.result, record.resultType));
+        call.GetReturnValue().Set(ToScript(realm, result, resultType));
     });
 }
 

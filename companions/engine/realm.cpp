@@ -4,9 +4,6 @@
 
 namespace {
 
-// V8 keeps the first slot for itself.
-constexpr int kRealmSlot = 1;
-
 QString textOf(v8::Local<v8::Message> message)
 {
     static constexpr QStringView kPrefix = u"Uncaught ";
@@ -39,14 +36,6 @@ Realm::~Realm()
     context()->DetachGlobal();
     isolate()->ContextDisposedNotification();
     modules.clear();
-}
-
-Realm* Realm::current(v8::Isolate* isolate)
-{
-    const v8::Local<v8::Context> context = isolate->GetCurrentContext();
-    if (context.IsEmpty())
-        return nullptr;
-    return static_cast<Realm*>(context->GetAlignedPointerFromEmbedderData(kRealmSlot));
 }
 
 bool Realm::run(IZYBExecuteHandle* handle, const std::function<void()>& body)

@@ -52,6 +52,9 @@ public:
 private:
     friend class Pin;
 
+    // V8 keeps the first slot for itself.
+    static constexpr int kRealmSlot = 1;
+
     V8ExceptionDetail placeOf(v8::Local<v8::Message> message) const;
     // Called in a handler: passes a C++ exception on to the script.
     static void throwIntoScript(v8::Isolate* isolate) noexcept;
@@ -83,6 +86,14 @@ private:
     std::weak_ptr<Realm> m_realm;
     std::uint64_t m_handle;
 };
+
+inline Realm* Realm::current(v8::Isolate* isolate)
+{
+    const v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    if (context.IsEmpty())
+        return nullptr;
+    return static_cast<Realm*>(context->GetAlignedPointerFromEmbedderData(kRealmSlot));
+}
 
 template <class Body>
 void Realm::callback(v8::Isolate* isolate, const Body& body)

@@ -282,9 +282,11 @@ void CheckOutcome(Realm& realm, HRESULT status, const char16_t* name, KJSVariant
     // An exception would take the place of the stop, and the script could catch it.
     if (realm.runtime().isStopping())
         throw ScriptFailed();
+    if (error.vt == VT_EMPTY && SUCCEEDED(status))
+        return;
     if (error.vt == VT_ERROR && FAILED(error.scode))
         FailWith(realm, error.scode, name);
-    if (error.vt != VT_EMPTY && !error.ToStringView().isEmpty())
+    if (!error.ToStringView().isEmpty())
         Fail(realm.isolate(), error.ToStringView());
     if (FAILED(status))
         FailWith(realm, status, name);

@@ -143,8 +143,8 @@ TEST(Parser, KeepsWhatItDoesNotUnderstandFromSwallowingTheNextFunction)
           "static { a; } static; get = 1", "static get [a]() {} static [b]() {} async #c() {}"})
         expectMain("class A { " + members + " }");
     for (const QString body :
-         {"a?.b?.[0]?.(c)", "a ?\?= {b: c ?? d}", "a ||= {}", "if (a > 1_000) { 10n }", "/}/sd", "import.meta",
-          "`${f({class: 1})}`", "return static", "if (a)", "a; )"})
+         {"a?.b?.[0]?.(c)", "a ?\?= {b: c ?? d}", "a ||= {}", "if (a > 1_000) { 10n }", "/}/sd",
+          "import.meta", "`${f({class: 1})}`", "return static", "if (a)", "a; )"})
         expectMain("function f() { " + body + " }");
     expectMain("var a = 1_000.0_1, b = 0xF_F;");
 }
