@@ -63,3 +63,18 @@ TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
     EXPECT_THAT(zodar("debug p.xml"), Prints("paused at m:3 in Main\n1\n"));
     EXPECT_THAT(zodar("run p.xml", "quit\n"), Prints("1\n"));
 }
+
+TEST_F(DebugCommand, TheReadmeShowsARealTranscript)
+{
+    const QString transcript =
+        QString(ReadFile(SourcePath("README.md"))).section("$ ./zodar debug ", 1).section("```", 0, 0);
+    const QString prompt = "(zodar) ";
+    QString typed;
+    QString shown;
+    for (const QString& line : transcript.section('\n', 1).split('\n', Qt::SkipEmptyParts))
+        (line.startsWith(prompt) ? typed : shown) += QString(line).remove(prompt) + '\n';
+
+    EXPECT_THAT(RunZodar(QProcess::splitCommand("debug " + transcript.section('\n', 0, 0)), typed.toUtf8(),
+                         SourcePath(".")),
+                Prints(shown));
+}
