@@ -18,6 +18,13 @@ QString PendingDirectory;
 // What Dir has yet to answer; nothing while no search is open.
 std::optional<QStringList> DirSearch;
 
+// Empty for a text with a zero in it, which the system would take for the part before the zero.
+QString pathOf(KJSVariant& argument)
+{
+    const QString path = argument.ToQString();
+    return path.contains(QChar::Null) ? QString() : path;
+}
+
 bool hasDriveLetter(const QString& path)
 {
     return path.size() > 1 && path[0].isLetter() && path[1] == u':';
@@ -35,7 +42,7 @@ QString searchPattern(const QString& path)
 
 bool ChDir(JSApiArguments& arguments, KJSVariant&)
 {
-    const QString path = arguments[0].ToQString();
+    const QString path = pathOf(arguments[0]);
     if (hasDriveLetter(path) && !PendingDirectory.startsWith(path[0])) {
         PendingDirectory = path;
         return true;
@@ -86,13 +93,15 @@ HRESULT Dir(JSApiArguments& arguments, KJSVariant& result)
 
 bool FileCopy(JSApiArguments& arguments, KJSVariant&)
 {
-    return QFile::copy(arguments[0].ToQString(), arguments[1].ToQString());
+    const QString source = pathOf(arguments[0]);
+    const QString destination = pathOf(arguments[1]);
+    return !source.isEmpty() && !destination.isEmpty() && QFile::copy(source, destination);
 }
 
 // Day 0 for a file that does not exist.
 bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
 {
-    const QDateTime changed = QFileInfo(arguments[0].ToQString()).lastModified();
+    const QDateTime changed = QFileInfo(pathOf(arguments[0])).lastModified();
     const QTime time = changed.time().addMSecs(-changed.time().msec());
     result.SetDouble(DateFromCalendar(changed.date(), time).value_or(0), VT_DATE);
     return true;
@@ -100,7 +109,7 @@ bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
 
 bool FileLen(JSApiArguments& arguments, KJSVariant& result)
 {
-    const QFileInfo file(arguments[0].ToQString());
+    const QFileInfo file(pathOf(arguments[0]));
     if (!file.exists())
         return false;
     const qint64 size = file.isDir() ? 0 : file.size();
@@ -135,13 +144,13 @@ bool Kill(JSApiArguments& arguments, KJSVariant&)
 
 bool MkDir(JSApiArguments& arguments, KJSVariant&)
 {
-    const QString path = arguments[0].ToQString();
+    const QString path = pathOf(arguments[0]);
     return !path.isEmpty() && QDir().mkdir(path);
 }
 
 bool RmDir(JSApiArguments& arguments, KJSVariant&)
 {
-    const QString path = arguments[0].ToQString();
+    const QString path = pathOf(arguments[0]);
     return !path.isEmpty() && QDir().rmdir(path);
 }
 

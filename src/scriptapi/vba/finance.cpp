@@ -144,7 +144,9 @@ Amount IPmt(double rate, double per, double nper, double pv, double fv, double d
     if (!payment || !principal)
         return std::nullopt;
     // The first interest is known exactly; the difference would be off in its last digit.
-    return due <= 0 && per == 1 ? -pv * rate : *payment - *principal;
+    if (due <= 0 && per == 1 && !AlmostEqual(rate, -1))
+        return -pv * rate;
+    return *payment - *principal;
 }
 
 } // namespace VbaFinance

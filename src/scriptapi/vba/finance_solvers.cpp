@@ -136,7 +136,7 @@ Amount RateNewton(const Annuity& annuity, double guess)
 
     if (!(delta < kRateTolerance && isSettled(annuity.balance(rate))))
         return std::nullopt;
-    return hasNoGuess && std::abs(rate) < kRateTolerance ? 0 : rate;
+    return (hasNoGuess || annuity.balance(0) == 0) && std::abs(rate) < kRateTolerance ? 0 : rate;
 }
 
 } // namespace

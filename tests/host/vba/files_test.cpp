@@ -206,8 +206,8 @@ TEST_F(Files, AreManagedByName)
         {"SetAttr('.a', jsNormal), GetAttr('.a')", "2"},
     });
     expectFailures({"FileCopy('.a', 'd/b')", "FileLen('none')", "SetAttr('.a')", "SetAttr('none', 0)",
-                    "MkDir('x/y')", "RmDir('d')", "ChDir('')", "ChDir('none')", "ChDrive('')",
-                    "ChDrive('Q')"});
+                    "MkDir('x/y')", "RmDir('d')", "ChDir('')", "ChDir('none')", "ChDrive('')", "ChDrive('Q')",
+                    "ChDir('d\\0x')", "FileCopy('.a', 'c\\0x')"});
 
     const QString here = QDir::currentPath();
     expectAll(
