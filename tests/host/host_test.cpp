@@ -99,3 +99,15 @@ QString HostTest::run(const QString& code)
     host.close(*project);
     return result;
 }
+
+void HostTest::expectAll(const std::vector<Case>& cases)
+{
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(evaluate(code), expected) << code;
+}
+
+void HostTest::expectStrings(const std::vector<Case>& cases, const QString& prelude)
+{
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(runBody(prelude + "return (async () => " + code + ")().then(String);"), expected) << code;
+}

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+// What a script sees of a failure without a text of its own.
+inline const QString kFailed = "error: Error: Function excute faild";
+
 // A test inside the real host, with the real companions. In place of the terminal, an editor notes what it
 // is told; to answer a question or a pause, put a Sink on `ide`.
 class HostTest : public testing::Test
@@ -39,6 +42,18 @@ protected:
         return run("async function Main() { " + statements + "\n}");
     }
     QString evaluate(const QString& expression) { return runBody("return " + expression + ";"); }
+
+    struct Case
+    {
+        QString code;
+        QString expected;
+    };
+
+    // Evaluates the expressions in order.
+    void expectAll(const std::vector<Case>& cases);
+    // The same after the statements of `prelude`, expecting String() of each. A case may be a block that
+    // returns.
+    void expectStrings(const std::vector<Case>& cases, const QString& prelude);
 
     struct Error
     {

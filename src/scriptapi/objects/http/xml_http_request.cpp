@@ -104,6 +104,7 @@ HRESULT KXMLHttpRequest::abort()
 {
     const ComPtr<KXMLHttpRequest> self(this);
     cancelTransfers();
+    holdWhilePending();
     m_responseBuffer.reset();
     m_errorFlag = true;
 
@@ -119,7 +120,6 @@ HRESULT KXMLHttpRequest::abort()
         }
     }
     m_readyState = ReadyState::Unsent;
-    holdWhilePending();
     return S_OK;
 }
 
@@ -163,6 +163,7 @@ void KXMLHttpRequest::SendRequest(const QByteArray& body)
 
     const bool async = m_async;
     const std::weak_ptr<Transfer> transfer = m_transfers.emplace_back(std::make_shared<Transfer>());
+    m_transfers.back()->async = async;
     holdWhilePending();
     const NetworkRequestId id =
         manager->Start(buildRequest(*manager, body), [this, transfer](INetworkReply* reply) {
@@ -271,4 +272,9 @@ void KXMLHttpRequest::fail()
     m_errorFlag = true;
     m_responseBuffer.reset();
     enterState(ReadyState::Done);
+}
+
+void KXMLHttpRequest::holdWhilePending()
+{
+    holdScriptObject(std::ranges::any_of(m_transfers, &Transfer::async));
 }

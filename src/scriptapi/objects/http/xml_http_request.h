@@ -77,6 +77,7 @@ private:
     {
         ~Transfer();
 
+        bool async = true;
         NetworkRequestId id = 0;
         QEventLoop* wait = nullptr;
     };
@@ -100,7 +101,8 @@ private:
     // Announces the state, and after Done the outcome. False when a handler has opened another request.
     bool enterState(ReadyState state);
     void fail();
-    void holdWhilePending() { holdScriptObject(!m_transfers.empty()); }
+    // A synchronous send is the running script's own business, and needs no hold.
+    void holdWhilePending();
 
     ReadyState m_readyState = ReadyState::Unsent;
     bool m_errorFlag = false;

@@ -1,0 +1,273 @@
+#include "command_test.h"
+#include "host_test.h"
+#include "http_server.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+// `request(path, options)` resolves with the finished request, whose `log` lists its events.
+const QString kPrelude = R"(
+    const server = "%1";
+    function logged(onEvent = () => {}) {
+        const xhr = new XMLHttpRequest();
+        xhr.log = [];
+        for (const name of ["readystatechange", "loadstart", "load", "error", "abort", "loadend"]) {
+            xhr["on" + name] = () => {
+                const event = name === "readystatechange" ? xhr.readyState : name;
+                xhr.log.push(event);
+                onEvent(event, xhr);
+            };
+        }
+        return xhr;
+    }
+    const request = (path, { method = "GET", headers = [], body, login = [], onEvent = () => {} } = {}) =>
+        new Promise(resolve => {
+            const xhr = logged(event => (onEvent(event, xhr), event === "loadend" && resolve(xhr)));
+            xhr.open(method, path.startsWith("/") ? server + path : path, true, ...login);
+            headers.forEach(header => xhr.setRequestHeader(...header));
+            xhr.send(body);
+        });
+    const outcome = xhr => `${xhr.log.join(" ")}: ${xhr.status} ${xhr.responseText}`;
+    const sent = (options, pattern) => request("/echo#part", options).then(xhr => xhr.responseText.match(pattern));
+)";
+
+const QString kNoAnswer = "1 loadstart 4 error loadend: 0 ";
+
+class Http : public HostTest
+{
+protected:
+    QString prelude() const { return kPrelude.arg(server.url()); }
+    void expect(const std::vector<Case>& cases) { expectStrings(cases, prelude()); }
+
+    HttpServer server;
+};
+
+} // namespace
+
+TEST_F(Http, FiresItsEventsInOrder)
+{
+    expect({
+        {R"(request("/text/hi").then(outcome))", "1 loadstart 2 3 4 load loadend: 200 hi"},
+        {R"({
+            const xhr = logged();
+            xhr.open("get", server + "/text/hi", false);
+            xhr.send();
+            return outcome(xhr);
+         })",
+         "1 loadstart 2 3 4 load loadend: 200 hi"},
+        {R"(request("/status/404").then(xhr => [outcome(xhr), xhr.statusText, xhr.responseURL]))",
+         "1 loadstart 2 4 load loadend: 404 sorry,Not Found,"},
+        {R"(Promise.all([400, 401, 409, 410, 422, 500, 503].map(status => request("/status/" + status).then(xhr => xhr.status))))",
+         "400,401,409,410,422,500,503"},
+        {R"(request("/redirect/%2Ftext%2Fthere").then(xhr => xhr.responseURL.replace(server, xhr.responseText)))",
+         "there/text/there"},
+    });
+}
+
+TEST_F(Http, SendsMethodsHeadersAndBodies)
+{
+    expect({
+        {R"(sent({ method: "patch", body: "é\0!" }, /^\S+ \S+|Length.*|é$/g))", "PATCH /echo,Length: 4,é"},
+        {R"(sent({ method: "DELETE", body: "dropped" }, /dropped|Content-Type/))", "null"},
+        {R"(sent({ headers: [["X-A", "1"], ["x-a", "2"]] }, /x-a.*/gi))", "X-A: 1,2"},
+        {R"(sent({ method: "POST", body: 12 }, /Content-Type.*|12$/g))",
+         "Content-Type: text/plain;charset=UTF-8,12"},
+        {R"(Promise.all(["a/b", "a/b; charset=x; c=d", ""].map(type =>
+                sent({ method: "PUT", headers: [["content-type", type]] }, /(?<=content-type: ).*/i))))",
+         "a/b;charset=UTF-8,a/b; charset=UTF-8; c=d,charset=UTF-8"},
+        {R"(request("/secret", { login: ["user", "p@ss"] }).then(xhr => xhr.status))", "200"},
+        {R"(request("/secret").then(xhr => xhr.status))", "401"},
+        {R"(request("/echo", { method: "GET / HTTP/1.1\r\nX:" }))", kFailed},
+        {R"(request("/echo", { headers: [["a b", "c"]] }))", kFailed},
+        {R"(request("/echo", { headers: [["a", "b\r\nc: d"]] }))", kFailed},
+        {R"(request("/echo", { headers: [["a", "b\0"]] }))", kFailed},
+        {R"(logged().send())", kFailed},
+    });
+}
+
+TEST_F(Http, GivesTheReplyInEveryForm)
+{
+    expect({
+        {R"(request("/text/x").then(xhr => [xhr.getAllResponseHeaders(), xhr.getResponseHeader("b"),
+                                            String(xhr.getResponseHeader("Set-Cookie"))]))",
+         "A: 1\r\nB: 2\r\nConnection: close\r\nContent-Length: 1,2,null"},
+        {R"({
+            const xhr = new XMLHttpRequest();
+            return ["text%2Fplain;charset=windows-1251;x=y/%E6", "application%2Fjson/%C3%A9", "a/%FE%FF%20%AC",
+                    "text%2Fhtml/%3Cmeta%20charset=%22iso-8859-2%22%3E%B1"].map(reply => {
+                xhr.open("GET", server + "/typed/" + reply, false);
+                xhr.send();
+                return xhr.response.slice(-1);
+            });
+         })",
+         "ж,é,€,ą"},
+        {R"({
+            const xhr = await request("/bytes/20000000");
+            xhr.responseType = "ArrayBuffer";
+            const misspelt = xhr.response;
+            xhr.responseType = "arraybuffer";
+            const body = new Uint8Array(xhr.response);
+            xhr.abort();
+            return [misspelt === null, body.length, body.every((byte, place) => byte === place % 251)];
+         })",
+         "true,20000000,true"},
+    });
+}
+
+TEST_F(Http, EndsInOnerrorWhenNoWholeAnswerComes)
+{
+    const QString closed = HttpServer().url();
+    std::vector<Case> cases;
+    for (const QString& url :
+         {closed, QString("/cut"), QString("http://[bad"), QString("no scheme"),
+          "file://" + SourcePath("README.md"), QString("/redirect/file:%2F%2F%2Fetc%2Fpasswd")})
+        cases.push_back({"request('" + url + "').then(outcome)", kNoAnswer});
+    expect(cases);
+}
+
+TEST_F(Http, RefusesAnUntrustedCertificate)
+{
+    const ScratchFolder folder;
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder.path());
+    openssl.start("openssl",
+                  QString("req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=127.0.0.1 "
+                          "-keyout key.pem -out cert.pem")
+                      .split(u' '));
+    ASSERT_TRUE(openssl.waitForFinished());
+    openssl.start("openssl",
+                  QString("s_server -www -accept 127.0.0.1:0 -key key.pem -cert cert.pem").split(u' '));
+    const auto stop = qScopeGuard([&] {
+        openssl.kill();
+        openssl.waitForFinished();
+    });
+
+    QString line;
+    while (!line.startsWith("ACCEPT ") && (openssl.canReadLine() || openssl.waitForReadyRead()))
+        line = openssl.readLine().trimmed();
+    ASSERT_TRUE(line.startsWith("ACCEPT "));
+    expect({{"request('https://" + line.section(u' ', 1) + "').then(outcome)", kNoAnswer}});
+}
+
+TEST_F(Http, HandlersMayAbortOrReplaceTheRequest)
+{
+    expect({
+        {R"(request("/text/x", { onEvent: (event, xhr) => event === 2 && xhr.abort() })
+                .then(async xhr => (await request("/text/later"), outcome(xhr))))",
+         "1 loadstart 2 4 abort loadend 3 4 error loadend: 0 "},
+        {R"(request("/never", { onEvent: (event, xhr) => event === "loadstart" && xhr.abort() }).then(outcome))",
+         "1 loadstart 4 abort loadend: 0 "},
+        {R"({
+            const xhr = logged();
+            const other = logged(event => event === "load" && xhr.abort());
+            other.open("GET", server + "/text/x");
+            other.send();
+            xhr.open("GET", server + "/never", false);
+            xhr.send();
+            return [outcome(xhr), xhr.readyState];
+         })",
+         "1 loadstart 4 abort loadend: 0 ,0"},
+        {R"({
+            const xhr = logged();
+            xhr.open("GET", server + "/text/stale");
+            xhr.send();
+            xhr.open("GET", server + "/never");
+            xhr.send();
+            await request("/bytes/1000000");
+            xhr.abort();
+            return outcome(xhr);
+         })",
+         "1 loadstart 1 loadstart 4 abort loadend: 0 "},
+    });
+}
+
+TEST_F(Http, TheCommandWaitsForEveryRequestThatTheMacroHasForgotten)
+{
+    const ScratchFolder folder;
+    const QString file = folder.write("many.js", prelude().toUtf8().prepend("function Main() {") + R"(
+        let right = 0;
+        for (let index = 0; index < 200; ++index) {
+            const xhr = new XMLHttpRequest();
+            const ask = text => (xhr.open("GET", server + "/text/" + text), xhr.send());
+            xhr.onload = () => {
+                if (xhr.responseText === "first" + index)
+                    ask("second" + index);
+                else if (xhr.responseText === "second" + index && ++right === 200)
+                    throw new Error("all answered");
+            };
+            ask("first" + index);
+        }
+        Debug.GC();
+    })");
+    EXPECT_THAT(RunZodar({"run", file}), FailsWith(1, "error: Error: all answered"));
+}
+
+TEST_F(Http, FetchWrapsARequestInAPromise)
+{
+    expectStrings(
+        {
+            {R"(fetch(server + "/typed/a/[1,2]").then(async reply => [reply.ok, await reply.json(), (await reply.arrayBuffer()).byteLength]))",
+             "true,1,2,5"},
+            {R"(fetch(server + "/status/404").then(async reply => [reply.ok, reply.status, await reply.text()]))",
+             "false,404,sorry"},
+            {R"(fetch(server + "/echo", { method: "PUT", headers: { "X-A": 1 }, body: "b" })
+                .then(reply => reply.text()).then(text => text.match(/^PUT|X-A: 1|b$/g)))",
+             "PUT,X-A: 1,b"},
+            {R"(fetch(server + "/cut"))", "error: TypeError: Failed to fetch"},
+        },
+        prelude() + "const { fetch } = await import('qeljs:fetch.js');");
+}
+
+TEST_F(Http, PromiseJobsDoNotOvertakeTheScriptThatCausedAnEvent)
+{
+    EXPECT_EQ(runBody(prelude() + R"(
+        let order = "";
+        Promise.resolve().then(() => order += " job");
+        const xhr = logged();
+        xhr.open("GET", server + "/text/x", false);
+        xhr.send();
+        xhr.open("GET", server + "/never");
+        xhr.send();
+        xhr.abort();
+        order += "script";
+        await null;
+        return order;)"),
+              "script job");
+}
+
+class HttpProjectClosing : public Http, public testing::WithParamInterface<const char*>
+{};
+
+TEST_P(HttpProjectClosing, CancelsTheRequestWithoutAnEvent)
+{
+    const ComPtr project(&open("function Main() {" + prelude()
+                               + QString(R"(
+        const xhr = logged(event => Console.log(event));
+        xhr.open("GET", server + "/never", %1);
+        xhr.send();
+    })")
+                                     .arg(GetParam())));
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        if (server.isKeptWaiting() && !project->IsClosing())
+            host.close(*project);
+    });
+    watch.start(1);
+
+    run(*project);
+    EXPECT_TRUE(server.waitForHangUp());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(output, QStringList({"1", "loadstart"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Async, HttpProjectClosing, testing::Values("true", "false"));
+
+TEST_F(Http, TheExampleRuns)
+{
+    const QString example = SourcePath("examples/http.js");
+    const QString page = server.url() + "/text/hi";
+    EXPECT_THAT(RunZodar({"run", example, "--", page}), Prints("200 OK\nhi\n"));
+    EXPECT_THAT(RunZodar({"run", example, "--macro", "Fetch", "--", page}), Prints("hi\n"));
+}
