@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <cerrno>
 
+#include <fcntl.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -20,6 +22,11 @@ void onSignal(int)
     if (signalled.exchange(true))
         _exit(static_cast<int>(ExitStatus::Interrupted));
     sem_post(&wakeUp);
+
+    // The script may reach a question before it is stopped; that must not wait.
+    const int savedError = errno;
+    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+    errno = savedError;
 }
 
 void watch(IV8Engine* engine)

@@ -30,7 +30,7 @@ private:
                 "0 1 debugger empty 4 null num regexp bool this super program block seq array array= args id "
                 "break continue stmt return throw spread rest str await import() object object= do while "
                 "with "
-                "label in of catch case head for switch spec import decl spec var yield call new chunk "
+                "label in of catch case head for switch item import decl item var yield call new chunk "
                 "template tagged meta for-in for-of if try class() class assign default logic bin cond unary "
                 "update dot export function function() arrow prop method")
                 .split(' ');
@@ -107,9 +107,9 @@ TEST(Parser, ParsesStatementsAndDeclarations)
          "(class A B (block (method (str constructor) (function() - (block) 0) 1) "
          "(method x (function() - v (block) 0) 19) (method static (function() - (block) 0) 0)))"},
         {"import a, {b as c, d} from 'm'; import * as n from 'm'",
-         "(import (spec - a 1) (spec b c 0) (spec - d 0) (str m)) (import (spec - n 2) (str m))"},
+         "(import (item - a 1) (item b c 0) (item - d 0) (str m)) (import (item - n 2) (str m))"},
         {"export {a as b, c} from 'm'; export default a; export * from 'm'",
-         "(export - (spec b a) (spec c -) (str m) 1) (export a - 1) (export - (str m) 0)"},
+         "(export - (item b a) (item c -) (str m) 1) (export a - 1) (export - (str m) 0)"},
     });
 }
 
@@ -126,7 +126,7 @@ TEST(Parser, RecoversFromUnfinishedText)
         {"({ , a: })", "(object (prop a _ 0))"},
         {"`${a", "(template a (chunk) (chunk yes))"},
         {"async /* c */ function () {", "async (function _ (block) 0)"},
-        {"import {a} 'm'", "(import (spec - a 0) _) (str m)"},
+        {"import {a} 'm'", "(import (item - a 0) _) (str m)"},
     });
 }
 
