@@ -153,8 +153,8 @@ private:
     std::vector<TokenizerContextInfo> m_contexts; // never empty after Init()
     TokenList* m_output;
     Position m_tokenStart;
-    const JSToken* m_previous = nullptr; // the last token that is no comment
-    std::array<Word, 512> m_recentWords; // by hash: most words repeat, and then share one string
+    const JSToken* m_previous = nullptr;  // the last token that is no comment
+    std::array<Word, 2048> m_recentWords; // by hash: most words repeat, and then share one string
 };
 
 // Repairs every error and goes on.

@@ -15,10 +15,10 @@ using MayOpenScope =
     OfKind<Kind::BlockStatement, Kind::ForStatement, Kind::ForInStatement, Kind::CatchClause,
            Kind::FunctionDeclaration, Kind::FunctionExpression, Kind::ArrowFunctionExpression>;
 
-bool isComparison(const QString& operatorText)
+bool isComparison(QStringView operatorText)
 {
-    static const QSet<QString> comparisons = {"==", "!=", "===", "!==", "<",
-                                              ">",  "<=", ">=",  "in",  "instanceof"};
+    static const QSet<QStringView> comparisons = {u"==", u"!=", u"===", u"!==", u"<",
+                                                  u">",  u"<=", u">=",  u"in",  u"instanceof"};
     return comparisons.contains(operatorText);
 }
 

@@ -3,12 +3,12 @@
 namespace KJSLint {
 namespace {
 
-int unaryResultType(const QString& operatorText)
+int unaryResultType(QStringView operatorText)
 {
-    static const QHash<QString, int> types = {{"+", TypeFlag::Number},
-                                              {"-", TypeFlag::Number},
-                                              {"!", TypeFlag::Boolean},
-                                              {"typeof", TypeFlag::String}};
+    static const QHash<QStringView, int> types = {{u"+", TypeFlag::Number},
+                                                  {u"-", TypeFlag::Number},
+                                                  {u"!", TypeFlag::Boolean},
+                                                  {u"typeof", TypeFlag::String}};
     return types.value(operatorText, TypeFlag::Null);
 }
 

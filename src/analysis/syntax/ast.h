@@ -18,14 +18,14 @@ enum : int { Async = 1, Generator = 2, ExpressionBody = 4 };
 
 inline constexpr int kStaticMethod = 0x10;
 
-struct Identifier : AstNode1<QString>, OfKind<Kind::Identifier>
+struct Identifier : AstNode1<const QString*>, OfKind<Kind::Identifier>
 {
-    const QString& name() const { return m_first; } // empty in a placeholder
+    const QString& name() const { return *m_first; } // empty in a placeholder
 };
 
-struct StringLiteral : AstNode1<QString>, OfKind<Kind::StringLiteral>
+struct StringLiteral : AstNode1<const QString*>, OfKind<Kind::StringLiteral>
 {
-    const QString& value() const { return m_first; }
+    const QString& value() const { return *m_first; }
 };
 
 // The body of a class is a block of MethodDefinitions.
@@ -213,9 +213,9 @@ struct MemberExpression : AstNode3<Owned<>, Owned<>, bool>, OfKind<Kind::MemberE
     bool isComputed() const { return m_third; }
 };
 
-struct TemplateElement : AstNode2<QString, bool>, OfKind<Kind::TemplateElement>
+struct TemplateElement : AstNode2<QStringView, bool>, OfKind<Kind::TemplateElement>
 {
-    const QString& value() const { return m_first; } // always empty
+    QStringView value() const { return m_first; } // always empty
     bool isTail() const { return m_second; }
 };
 
@@ -232,19 +232,19 @@ struct TaggedTemplateExpression : AstNode2<Owned<>, Owned<TemplateLiteral>>,
     TemplateLiteral* quasi() const { return m_second.get(); }
 };
 
-struct BinaryOperation : AstNode3<QString, Owned<>, Owned<>>,
+struct BinaryOperation : AstNode3<QStringView, Owned<>, Owned<>>,
                          OfKind<Kind::BinaryExpression, Kind::LogicalExpression, Kind::AssignmentExpression,
                                 Kind::AssignmentPattern>
 {
-    const QString& operatorText() const { return m_first; }
+    QStringView operatorText() const { return m_first; }
     AstNode* left() const { return m_second.get(); }
     AstNode* right() const { return m_third.get(); }
 };
 
-struct UnaryOperation : AstNode3<QString, Owned<>, bool>,
+struct UnaryOperation : AstNode3<QStringView, Owned<>, bool>,
                         OfKind<Kind::UnaryExpression, Kind::UpdateExpression>
 {
-    const QString& operatorText() const { return m_first; }
+    QStringView operatorText() const { return m_first; }
     AstNode* argument() const { return m_second.get(); }
     bool isPrefix() const { return m_third; }
 };
@@ -286,14 +286,19 @@ struct ClassNode : AstNode3<Owned<Identifier>, Owned<>, Owned<Block>>,
     Block* body() const { return m_third.get(); }
 };
 
+inline const QString& noText()
+{
+    static const QString empty;
+    return empty;
+}
+
 // Of an Identifier or a StringLiteral; empty for anything else.
 inline const QString& nodeName(const AstNode* node)
 {
-    static const QString none;
     if (const auto* const identifier = nodeAs<Identifier>(node))
         return identifier->name();
     const auto* const string = nodeAs<StringLiteral>(node);
-    return string ? string->value() : none;
+    return string ? string->value() : noText();
 }
 
 inline const QString& memberPropertyName(const AstNode* node)

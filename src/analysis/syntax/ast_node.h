@@ -2,6 +2,8 @@
 
 // What every node of a syntax tree is made of. ast.h gives the fields their names.
 
+#include "analysis/syntax/node_arena.h"
+
 #include <zodar/tokens.h>
 
 #include <algorithm>
@@ -33,15 +35,10 @@ using Kind = AstNodeKind;
 
 inline constexpr std::size_t kAstNodeKindLimit = static_cast<std::size_t>(Kind::MethodDefinition) + 1;
 
-// A node owns its children, and its range covers theirs. Only the parser makes nodes, and it keeps every tree
-// low enough to be walked and destroyed by recursion.
+// A node's range covers those of its children. Only the parser makes nodes, and it keeps every tree low
+// enough to be walked by recursion.
 struct AstNode
 {
-    virtual ~AstNode() = default;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size);
-
     // Both ends count.
     bool contains(int offset) const { return start.offset <= offset && offset <= end.offset; }
 
@@ -55,10 +52,17 @@ struct AstNode
     Position end;
 };
 
+// A node has one parent, but its memory, its lists and its texts are the parser's. No field may own anything
+// else.
+struct LeaveToArena
+{
+    void operator()(AstNode*) const {}
+};
+
 template <class Node = AstNode>
-using Owned = std::unique_ptr<Node>;
+using Owned = std::unique_ptr<Node, LeaveToArena>;
 template <class Node = AstNode>
-using Nodes = std::vector<Owned<Node>>;
+using Nodes = std::vector<Owned<Node>, ArenaAllocator<Owned<Node>>>;
 
 template <class A>
 struct AstNode1 : AstNode

@@ -2,6 +2,8 @@
 
 // The character classes of JavaScript, by UTF-16 code unit. Half a surrogate pair belongs to none.
 
+#include <array>
+
 namespace KJSLint {
 
 inline constexpr int kFirstUnicodeLetter = 0xAA;
@@ -29,13 +31,19 @@ inline bool isIdentifierStart(int unit)
 
 inline bool isIdentifierPart(int unit)
 {
-    return unit < kFirstUnicodeLetter ? isAsciiWordStart(unit) || isDecimalDigit(unit)
-                                      : isUnicodeIdentifierPart(unit);
+    // A table, because the classes of a word's letters are hard to predict.
+    static constexpr auto kIsPart = [] {
+        std::array<bool, kFirstUnicodeLetter> table{};
+        for (int low = 0; low < kFirstUnicodeLetter; ++low)
+            table[low] = isAsciiWordStart(low) || isDecimalDigit(low);
+        return table;
+    }();
+    return unit < kFirstUnicodeLetter ? unit >= 0 && kIsPart[unit] : isUnicodeIdentifierPart(unit);
 }
 
 constexpr bool isLineTerminator(int unit)
 {
-    return unit == '\n' || unit == '\r' || unit == u'\u2028' || unit == u'\u2029';
+    return unit <= '\r' ? unit == '\n' || unit == '\r' : unit == u'\u2028' || unit == u'\u2029';
 }
 
 constexpr bool isWhiteSpace(int unit)

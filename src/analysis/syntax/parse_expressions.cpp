@@ -24,7 +24,7 @@ Owned<> KJSParserLoose::ParseExpression()
     if (!at(Token::Comma))
         return first;
 
-    Nodes<> expressions;
+    Nodes<> expressions(m_arena);
     expressions.push_back(std::move(first));
     while (Eat(Token::Comma))
         expressions.push_back(ParseAssignExpr());
@@ -46,8 +46,8 @@ Owned<> KJSParserLoose::ParseAssignExpr()
         return left;
 
     left = at(Token::Assign) ? ToAssignable(std::move(left), false) : toSimpleTarget(std::move(left));
-    QString text = takeOperator();
-    return makeAs<BinaryOperation>(Kind::AssignmentExpression, start, std::move(text), std::move(left),
+    const QStringView text = takeOperator();
+    return makeAs<BinaryOperation>(Kind::AssignmentExpression, start, text, std::move(left),
                                    ParseAssignExpr());
 }
 
@@ -94,8 +94,8 @@ Owned<> KJSParserLoose::ParseBinaryRest(Owned<> left, const JSToken* start, int 
         const Nesting nesting(m_nesting, m_nesting + 1);
         const Kind kind =
             at(Token::LogicalOr) || at(Token::LogicalAnd) ? Kind::LogicalExpression : Kind::BinaryExpression;
-        QString text = takeOperator();
-        left = extendChain<BinaryOperation>(kind, start, left, std::move(text), std::move(left),
+        const QStringView text = takeOperator();
+        left = extendChain<BinaryOperation>(kind, start, left, text, std::move(left),
                                             ParseBinaryOperand(precedence));
     }
 }
@@ -115,11 +115,11 @@ Owned<> KJSParserLoose::ParseUnaryExpr(bool sawUnary)
     Owned<> expression;
     if (getTokenTypeInfo(CurType()).prefix) {
         const bool updates = at(Token::IncDec);
-        QString text = takeOperator();
+        const QStringView text = takeOperator();
         Owned<> argument = ParseUnaryExpr(true);
         if (!updates)
-            return make<UnaryOperation>(start, std::move(text), std::move(argument), true);
-        expression = makeAs<UnaryOperation>(Kind::UpdateExpression, start, std::move(text),
+            return make<UnaryOperation>(start, text, std::move(argument), true);
+        expression = makeAs<UnaryOperation>(Kind::UpdateExpression, start, text,
                                             toSimpleTarget(std::move(argument)), true);
     } else if (Eat(Token::Ellipsis)) {
         expression = makeAs<OperandNode>(Kind::SpreadElement, start, ParseUnaryExpr(sawUnary));
@@ -129,7 +129,7 @@ Owned<> KJSParserLoose::ParseUnaryExpr(bool sawUnary)
 
     if (sawUnary || !Eat(Token::StarStar))
         return expression;
-    return make<BinaryOperation>(start, QStringLiteral("**"), std::move(expression), ParseUnaryExpr(false));
+    return make<BinaryOperation>(start, u"**", std::move(expression), ParseUnaryExpr(false));
 }
 
 // PrimaryExpression Suffix* ("++" | "--")*
@@ -138,8 +138,8 @@ Owned<> KJSParserLoose::parsePostfix()
     const JSToken* const start = CurToken();
     Owned<> expression = ParseSuffixes(ParsePrimaryExpr(), start, false);
     while (at(Token::IncDec) && !CanInsertSemicolon()) {
-        QString text = takeOperator();
-        expression = makeAs<UnaryOperation>(Kind::UpdateExpression, start, std::move(text),
+        const QStringView text = takeOperator();
+        expression = makeAs<UnaryOperation>(Kind::UpdateExpression, start, text,
                                             toSimpleTarget(std::move(expression)), false);
     }
     return expression;

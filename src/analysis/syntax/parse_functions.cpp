@@ -78,7 +78,7 @@ Owned<> KJSParserLoose::ParseClass(bool isStatement)
     Owned<Identifier> id = parseDeclaredName(isStatement);
     Owned<> superClass = Eat(Token::Extends) ? ParseExpression() : nullptr;
 
-    Nodes<> members;
+    Nodes<> members(m_arena);
     Eat(Token::BraceL);
     for (const JSToken* lastRound = nullptr; continuesList(Token::BraceR, lastRound);) {
         if (Owned<> member = ParseClassMember())

@@ -15,7 +15,7 @@ Owned<> KJSParserLoose::ParseImport()
         return make<ExpressionStatement>(start, std::move(expression));
     }
 
-    Nodes<ImportSpecifier> specifiers;
+    Nodes<ImportSpecifier> specifiers(m_arena);
     const bool hasSpecifiers = !at(Token::String);
     if (at(Token::Identifier) && !atContextual(u"from")) {
         const JSToken* const name = CurToken();
@@ -70,7 +70,7 @@ Owned<> KJSParserLoose::ParseExport()
     Next();
 
     Owned<> declaration;
-    Nodes<ExportSpecifier> specifiers;
+    Nodes<ExportSpecifier> specifiers(m_arena);
     Owned<> source;
     ExportType type = ExportType::Other;
     if (Eat(Token::Star)) {
@@ -103,7 +103,7 @@ Owned<> KJSParserLoose::parseDefaultExport()
 // "{" (IdentifierName ("as" IdentifierName)? ","?)* "}"
 Nodes<ExportSpecifier> KJSParserLoose::ParseExportSpecifiers()
 {
-    Nodes<ExportSpecifier> specifiers;
+    Nodes<ExportSpecifier> specifiers(m_arena);
     Eat(Token::BraceL);
     for (; isWord(CurType()) && !atContextual(u"from"); Eat(Token::Comma)) {
         const JSToken* const start = CurToken();

@@ -28,7 +28,7 @@ Owned<> KJSParserLoose::ParsePrimaryExpr()
     // clang-format on
     case Token::String:
         Next();
-        return make<StringLiteral>(start, start->value);
+        return make<StringLiteral>(start, &start->value);
     case Token::BracketL:
         Next();
         return makeAs<ExpressionList>(Kind::ArrayExpression, start, ParseExprList(Token::BracketR));
@@ -54,7 +54,7 @@ Owned<> KJSParserLoose::parseNameOrArrow()
     if (!Eat(Token::Arrow))
         return name;
 
-    Nodes<> params;
+    Nodes<> params(m_arena);
     params.push_back(std::move(name));
     return ParseArrowFunction(std::move(params), start, isAsync);
 }
@@ -81,7 +81,7 @@ Owned<> KJSParserLoose::parseGroup()
     if (!Eat(Token::Arrow))
         return expression;
 
-    Nodes<> params;
+    Nodes<> params(m_arena);
     if (expression->kind == Kind::SequenceExpression)
         params = static_cast<ExpressionList&>(*expression).takeElements();
     else
@@ -114,14 +114,14 @@ Owned<TemplateLiteral> KJSParserLoose::ParseTemplateLiteral()
 {
     const JSToken* const start = CurToken();
     Next();
-    Nodes<> expressions;
-    Nodes<TemplateElement> quasis;
+    Nodes<> expressions(m_arena);
+    Nodes<TemplateElement> quasis(m_arena);
     quasis.push_back(ParseTemplateElement());
     while (!quasis.back()->isTail()) {
         Next();
         expressions.push_back(ParseExpression());
         quasis.push_back(Expect(Token::BraceR) ? ParseTemplateElement()
-                                               : make<TemplateElement>(m_prevToken, QString(), true));
+                                               : make<TemplateElement>(m_prevToken, QStringView(), true));
     }
     Expect(Token::BackQuote);
     return make<TemplateLiteral>(start, std::move(expressions), std::move(quasis));
@@ -131,7 +131,7 @@ Owned<TemplateElement> KJSParserLoose::ParseTemplateElement()
 {
     const JSToken* const start = CurToken();
     Next();
-    return make<TemplateElement>(start, QString(), at(Token::BackQuote));
+    return make<TemplateElement>(start, QStringView(), at(Token::BackQuote));
 }
 
 // "{" (Member ","?)* "}"
@@ -139,7 +139,7 @@ Owned<> KJSParserLoose::ParseObjectLiteral()
 {
     const JSToken* const start = CurToken();
     Eat(Token::BraceL);
-    Nodes<> members;
+    Nodes<> members(m_arena);
     for (const JSToken* lastRound = nullptr; continuesList(Token::BraceR, lastRound); Eat(Token::Comma)) {
         if (Owned<> member = parseObjectMember())
             members.push_back(std::move(member));
@@ -179,10 +179,10 @@ Owned<> KJSParserLoose::parseObjectMember()
     if (at(Token::ParenL) || at(Token::BraceL))
         return property(PropertyKind::Method, ParseMethodFunction(isGenerator, isAsync));
     if (at(Token::Assign)) {
-        QString text = takeOperator();
+        const QStringView text = takeOperator();
         return property(PropertyKind::Shorthand,
-                        makeAs<BinaryOperation>(Kind::AssignmentExpression, start, std::move(text),
-                                                std::move(key.node), ParseAssignExpr()));
+                        makeAs<BinaryOperation>(Kind::AssignmentExpression, start, text, std::move(key.node),
+                                                ParseAssignExpr()));
     }
     const bool isGetter = key.isWord(u"get");
     if ((isGetter || key.isWord(u"set")) && !at(Token::Comma) && !at(Token::BraceR)) {

@@ -86,7 +86,7 @@ Owned<Block> KJSParserLoose::ParseBlock()
 {
     const JSToken* const start = CurToken();
     Expect(Token::BraceL);
-    Nodes<> body;
+    Nodes<> body(m_arena);
     for (const JSToken* lastRound = nullptr; continuesList(Token::BraceR, lastRound);)
         body.push_back(ParseStatement());
     Eat(Token::BraceR);
@@ -258,7 +258,7 @@ Owned<> KJSParserLoose::ParseVarStatement(bool isFor, VarDecKind kind)
     const JSToken* const start = CurToken();
     Next();
 
-    Nodes<VariableDeclarator> declarations;
+    Nodes<VariableDeclarator> declarations(m_arena);
     do {
         const JSToken* const first = CurToken();
         Owned<> target = ToAssignable(ParsePrimaryExpr(), true);
@@ -279,14 +279,15 @@ Owned<> KJSParserLoose::ParseSwitch()
     Owned<> discriminant = parseParenthesized();
     Expect(Token::BraceL);
 
-    Nodes<SwitchCase> cases;
+    Nodes<SwitchCase> cases(m_arena);
     const JSToken* caseStart = CurToken();
     Owned<> test;
-    Nodes<> statements;
+    Nodes<> statements(m_arena);
     const auto closeCase = [&] {
         if (!test && statements.empty())
             return;
-        cases.push_back(make<SwitchCase>(caseStart, std::exchange(test, {}), std::exchange(statements, {})));
+        cases.push_back(make<SwitchCase>(caseStart, std::exchange(test, {}),
+                                         std::exchange(statements, Nodes<>(m_arena))));
         caseStart = CurToken();
     };
 

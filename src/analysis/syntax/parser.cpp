@@ -10,12 +10,13 @@ namespace KJSLint {
 AstNode* KJSParserLoose::Parse(const QString& text)
 {
     m_root.reset();
+    m_arena.rewind();
     m_source = text;
     KJSTokenizerLoose(m_source, m_tokens).Lex();
     Reset();
 
     const JSToken* const start = CurToken();
-    Nodes<> body;
+    Nodes<> body(m_arena);
     for (const JSToken* lastRound = nullptr; !at(Token::EndOfInput);) {
         if (CurToken() == lastRound)
             Next();
@@ -99,12 +100,11 @@ bool KJSParserLoose::continuesList(Token close, const JSToken*& lastRound) const
     return !at(close) && !at(Token::EndOfInput) && std::exchange(lastRound, m_curToken) != m_curToken;
 }
 
-QString KJSParserLoose::takeOperator()
+QStringView KJSParserLoose::takeOperator()
 {
     Next();
-    if (m_prevToken->type == Token::Assign)
-        return QStringLiteral("=");
-    return m_source.mid(m_prevToken->start.offset, m_prevToken->end.offset - m_prevToken->start.offset);
+    return QStringView(m_source).mid(m_prevToken->start.offset,
+                                     m_prevToken->end.offset - m_prevToken->start.offset);
 }
 
 // IdentifierName, which may be a keyword
@@ -113,19 +113,19 @@ Owned<Identifier> KJSParserLoose::ParseIdent()
     if (!isWord(CurType()))
         return PlaceholderIdentifier();
     Next();
-    return make<Identifier>(m_prevToken, m_prevToken->value);
+    return make<Identifier>(m_prevToken, &m_prevToken->value);
 }
 
 Owned<Identifier> KJSParserLoose::PlaceholderIdentifier() const
 {
-    auto node = make<Identifier>(m_curToken, QString());
+    auto node = make<Identifier>(m_curToken, &noText());
     node->isPlaceholder = true;
     return node;
 }
 
 Owned<> KJSParserLoose::PlaceholderString() const
 {
-    auto node = make<StringLiteral>(m_prevToken ? m_prevToken : m_curToken, QString());
+    auto node = make<StringLiteral>(m_prevToken ? m_prevToken : m_curToken, &noText());
     node->isPlaceholder = true;
     return node;
 }
@@ -133,7 +133,7 @@ Owned<> KJSParserLoose::PlaceholderString() const
 // List: (AssignmentExpression? ","?)* close
 Nodes<> KJSParserLoose::ParseExprList(Token close)
 {
-    Nodes<> elements;
+    Nodes<> elements(m_arena);
     for (const JSToken* lastElement = nullptr;
          !at(close) && !at(Token::EndOfInput) && CurToken() != lastElement;) {
         if (!elements.empty())
@@ -165,7 +165,7 @@ Owned<> KJSParserLoose::skipTooDeep()
         else if (at(Token::ParenL) || at(Token::BracketL) || at(Token::BraceL) || at(Token::DollarBraceL))
             ++open;
     }
-    return make<Identifier>(start, QString());
+    return make<Identifier>(start, &noText());
 }
 
 } // namespace KJSLint

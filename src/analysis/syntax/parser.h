@@ -62,7 +62,7 @@ private:
     bool IsLet() const;
     bool IsAsyncFunction() const;
     bool continuesList(Token close, const JSToken*& lastRound) const;
-    QString takeOperator();
+    QStringView takeOperator();
     Range RangeFrom(const JSToken* start) const;
     Owned<Identifier> ParseIdent() override;
     Owned<Identifier> PlaceholderIdentifier() const;
@@ -181,7 +181,7 @@ inline KJSParserLoose::Range KJSParserLoose::RangeFrom(const JSToken* start) con
 template <class Node, class... Fields>
 Owned<Node> KJSParserLoose::makeAs(AstNodeKind kind, const JSToken* start, Fields&&... fields) const
 {
-    auto node = std::make_unique<Node>();
+    Owned<Node> node(std::construct_at(m_arena.allocate<Node>()));
     const Range range = RangeFrom(start);
     node->kind = kind;
     node->start = range.start;

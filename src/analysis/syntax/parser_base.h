@@ -56,6 +56,7 @@ protected:
     // Null when it only skipped a token that starts no statement.
     virtual Owned<> ParseExpressionStatement(JSTokenType first) = 0;
 
+    mutable NodeArena m_arena;
     Owned<> m_root;
     TokenList m_tokens;
     QString m_source;

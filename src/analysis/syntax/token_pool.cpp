@@ -1,17 +1,9 @@
 #include "analysis/syntax/token_pool.h"
 
 namespace KJSLint {
-namespace {
 
 // Made with the library, so that it outlives the tokens in a host's own globals.
 JSObjectPool<JSToken, TokenPoolDeleter> tokenPool;
-
-} // namespace
-
-TokenPtr takeToken()
-{
-    return tokenPool.take();
-}
 
 void TokenPoolDeleter::operator()(JSToken* token) const
 {

@@ -25,7 +25,7 @@ private:
     std::vector<std::unique_ptr<T>> m_free;
 };
 
-// A token with an empty value. Every keystroke tokenizes a module again, and allocates no token for it.
-TokenPtr takeToken();
+// Every keystroke tokenizes a module again, and allocates no token for it. Its tokens have empty values.
+extern JSObjectPool<JSToken, TokenPoolDeleter> tokenPool;
 
 } // namespace KJSLint

@@ -54,16 +54,18 @@ Position KJSTokenizerBase::_getCurPosition() const
 
 bool KJSTokenizerBase::_addToken(TokenPtr& token)
 {
-    if (!isComment(token->type)) {
+    const JSTokenType type = token->type;
+    if (!isComment(type)) {
         _updateContext(*token);
         m_previous = token.get();
     }
-    return m_output->emplace_back(std::move(token))->type != EndOfInput;
+    m_output->push_back(std::move(token));
+    return type != EndOfInput;
 }
 
 bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
 {
-    TokenPtr token = takeToken();
+    TokenPtr token = tokenPool.take();
     token->type = type;
     token->start = _getCurPosition();
     m_pos += length;
@@ -73,7 +75,7 @@ bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
 
 bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, QString value)
 {
-    TokenPtr token = takeToken();
+    TokenPtr token = tokenPool.take();
     token->value = std::move(value);
     token->start = m_tokenStart;
     token->end = _getCurPosition();
@@ -159,7 +161,8 @@ void KJSTokenizerBase::skipUnit()
 
 bool KJSTokenizerBase::readLineComment(int prefixLength)
 {
-    m_pos = std::find_if(m_units + m_pos + prefixLength, m_units + m_length, isLineTerminator) - m_units;
+    const auto endsLine = [](char16_t unit) { return isLineTerminator(unit); };
+    m_pos = std::find_if(m_units + m_pos + prefixLength, m_units + m_length, endsLine) - m_units;
     skipUnit();
     return finishToken(LineComment);
 }

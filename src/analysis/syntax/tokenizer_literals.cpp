@@ -44,6 +44,13 @@ void appendCodePoint(QString& text, int codePoint)
         text.append(QChar::highSurrogate(codePoint)).append(QChar::lowSurrogate(codePoint));
 }
 
+// A hash from the length and three letters, which tells most words apart.
+unsigned sketch(QStringView word)
+{
+    return word.size() * 7 + word.front().unicode() * 113 + word[word.size() / 2].unicode() * 31
+           + word.back().unicode();
+}
+
 bool areRegExpFlags(const QString& flags)
 {
     return std::ranges::all_of(
@@ -54,8 +61,8 @@ bool areRegExpFlags(const QString& flags)
 
 const KJSTokenizerBase::Word& KJSTokenizerBase::wordFor(QStringView text)
 {
-    Word& word = m_recentWords[qHash(text) % m_recentWords.size()];
-    if (word.text != text) {
+    Word& word = m_recentWords[sketch(text) % m_recentWords.size()];
+    if (!std::equal(text.begin(), text.end(), word.text.cbegin(), word.text.cend())) {
         word.text = text.toString();
         word.type = keywords().value(word.text, Identifier);
     }

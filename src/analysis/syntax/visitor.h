@@ -88,7 +88,7 @@ public:
     // Also an enumeration.
     virtual void VisitInt(int) {}
     virtual void VisitBool(bool) {}
-    virtual void VisitString(const QString&) {}
+    virtual void VisitString(QStringView) {}
     virtual void VisitChild(const AstNode* child) { Visit(child); }
 
     // Calls the operation of the node's kind; nothing for null.
@@ -115,7 +115,8 @@ private:
     {
         VisitChild(child.get());
     }
-    void visitField(const QString& text) { VisitString(text); }
+    void visitField(QStringView text) { VisitString(text); }
+    void visitField(const QString* text) { VisitString(*text); }
     void visitField(bool flag) { VisitBool(flag); }
     template <class Number>
     void visitField(Number number)

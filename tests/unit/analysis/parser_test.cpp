@@ -47,7 +47,10 @@ private:
     }
     void VisitInt(int number) override { m_text += ' ' + QString::number(number); }
     void VisitBool(bool flag) override { m_text += flag ? " yes" : ""; }
-    void VisitString(const QString& text) override { m_text += text.isEmpty() ? text : ' ' + text; }
+    void VisitString(QStringView text) override
+    {
+        m_text += text.isEmpty() ? QString() : ' ' + text.toString();
+    }
 
     QString m_text;
 };
