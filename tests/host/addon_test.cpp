@@ -81,6 +81,16 @@ TEST_F(Addon, WhatCannotBeLoadedIsAnError)
     EXPECT_FALSE(crashed("NoAddon"));
 }
 
+TEST_F(Addon, CodeAssistanceKnowsItsMembersAndAsksNothing)
+{
+    install("Counter", false);
+    KZybAddonConfiguration().setValue("Counter/crash", true);
+    folder.write("m.js", "function Main() {\nvar c = CreateObject('Counter');\nc.\n}");
+    const CommandResult result = zodar("complete m.js --at m:3:3");
+    EXPECT_THAT(result.out, testing::AllOf(Says("Clone\t"), Says("Value\t")));
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(Addon, ACrashIsAnErrorAndThenAQuestion)
 {
     const QString question = counter() + "An exception occurred in dll, continue to load ?";
