@@ -94,7 +94,7 @@ TEST_F(Globals, DoEventsLetsTheHostWorkInTheMiddleOfAMacro)
 TEST_F(Globals, ShellStartsAProgramWithoutAShellOrDescriptors)
 {
     const ScratchFolder folder;
-    const int inheritable = ::open("/dev/null", O_RDONLY);
+    const int inheritable = fcntl(STDERR_FILENO, F_DUPFD, 100); // above those that the shell uses itself
     folder.write("report", R"(cd "${0%/*}"; { echo $$; printf '[%s]' "$@"; echo; readlink /proc/$$/fd/0; )"
                                + QString("ls /proc/$$/fd/%1; } >t; mv t done").arg(inheritable).toUtf8());
     const QString processId =

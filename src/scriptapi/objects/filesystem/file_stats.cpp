@@ -4,6 +4,7 @@
 
 #include <zodar/script_members.h>
 
+#include <ratio>
 #include <sys/stat.h>
 #include <utility>
 

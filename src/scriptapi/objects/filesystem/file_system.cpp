@@ -173,10 +173,12 @@ HRESULT listFolder(const KMethodCall& call, const char* path)
     }
 
     UniqueSafeArray names(SafeArrayCreateVector(VT_VARIANT, 1, static_cast<std::uint32_t>(request.result)));
-    for (VARIANT& name : SafeArrayElements<VARIANT>(names.get())) {
-        if (uv_dirent_t entry; uv_fs_scandir_next(&request, &entry) == 0) {
-            name.vt = VT_BSTR;
-            name.bstrVal = MakeBstr(QString(entry.name)).release();
+    auto name = SafeArrayElements<VARIANT>(names.get()).begin();
+    // Up to UV_EOF in any case: libuv frees an entry only when it is asked for the next.
+    for (uv_dirent_t entry; uv_fs_scandir_next(&request, &entry) == 0;) {
+        if (names) {
+            name->vt = VT_BSTR;
+            name++->bstrVal = MakeBstr(QString(entry.name)).release();
         }
     }
     call.result.SetArray(std::move(names));
