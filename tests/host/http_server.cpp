@@ -52,7 +52,7 @@ QByteArray answer(const QByteArray& request)
     if (route == "status")
         return reply(first, "sorry");
     if (route == "redirect")
-        return reply("302", "", "Location: " + first + "\r\n");
+        return reply(path.value(3, "302"), "", "Location: " + first + "\r\n");
     if (route == "typed")
         return reply("200", QByteArray::fromPercentEncoding(path.value(3)),
                      "Content-Type: " + first + "\r\n");

@@ -13,7 +13,7 @@
 //     /text/ANY      200 with "ANY", two headers and two cookies
 //     /status/N      the status N with "sorry"
 //     /echo          200 with the request as it came
-//     /redirect/URL  302 to URL, which is percent-encoded
+//     /redirect/U/N  the status N, or 302, to the URL U, which is percent-encoded
 //     /typed/T/B     200 with the Content-Type T and the body B, both percent-encoded
 //     /bytes/N       N bytes; each is its place modulo 251
 //     /secret        401, until it is given user:p@ss

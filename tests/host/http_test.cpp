@@ -87,6 +87,25 @@ TEST_F(Http, SendsMethodsHeadersAndBodies)
     });
 }
 
+TEST_F(Http, FollowsRedirectsWithTheMethodAndTheBodyThatTheyAskFor)
+{
+    const HttpServer other;
+    const auto redirected = [](const QString& method, int status, const QString& location = "/echo") {
+        return QString(R"(request(`/redirect/${encodeURIComponent("%1")}/%2`,
+                                  { method: "%3", body: "kept", headers: [["Authorization", "key"]] })
+                              .then(xhr => xhr.responseText.match(/^\S+|Content-Type|key|kept/g).sort()))")
+            .arg(location, QString::number(status), method);
+    };
+    expect({
+        {redirected("POST", 302), "GET,key"},
+        {redirected("PUT", 303), "GET,key"},
+        {redirected("PUT", 301), "Content-Type,PUT,kept,key"},
+        {redirected("POST", 307), "Content-Type,POST,kept,key"},
+        {redirected("PATCH", 308, other.url() + "/echo"), "PATCH,kept"},
+        {R"(request("/redirect/%3Fagain").then(outcome))", kNoAnswer},
+    });
+}
+
 TEST_F(Http, GivesTheReplyInEveryForm)
 {
     expect({

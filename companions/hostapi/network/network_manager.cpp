@@ -12,12 +12,32 @@
 
 namespace {
 
+constexpr int kMaxRedirects = 20;
+
+enum RedirectStatus { kMovedPermanently = 301, kFound = 302, kSeeOther = 303 };
+
+int statusOf(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// Empty unless the reply is a redirect.
+QUrl locationOf(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+}
+
+QUrl originOf(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery);
+}
+
 struct Request final : INetworkRequest
 {
     explicit Request(const QUrl& url) : head(url)
     {
-        head.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::NoLessSafeRedirectPolicy);
+        // When Qt follows a redirect with a body, it now and then sends it twice or loses the answer.
+        head.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         head.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         head.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     }
@@ -43,6 +63,28 @@ struct Request final : INetworkRequest
         return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
     }
 
+    // Becomes the request that a redirect asks for. False when that must not be sent.
+    bool redirect(const QUrl& location, int status)
+    {
+        const QUrl from = head.url();
+        const QUrl to = from.resolved(location).adjusted(QUrl::RemoveFragment);
+        head.setUrl(to);
+        if (originOf(to) != originOf(from)) {
+            head.setRawHeader("Authorization", {});
+            head.setRawHeader("Cookie", {});
+        }
+        const bool becomesGet = status == kSeeOther ? method != NetworkMethod::Head
+                                                    : (status == kMovedPermanently || status == kFound)
+                                                          && method == NetworkMethod::Post;
+        if (becomesGet) {
+            method = NetworkMethod::Get;
+            head.setRawHeader("Content-Type", {});
+            head.setRawHeader("Content-Length", {});
+        }
+        return ++redirects <= kMaxRedirects && isHttp()
+               && (to.scheme() == "https" || from.scheme() == "http");
+    }
+
     QNetworkReply* send(QNetworkAccessManager& client) const
     {
         switch (method) {
@@ -66,18 +108,18 @@ struct Request final : INetworkRequest
     NetworkMethod method = NetworkMethod::Get;
     QByteArray methodName;
     QByteArray body;
+    int redirects = 0;
 };
 
 // A copy of the outcome, so that a callback may outlive the transfer and the manager.
 class Reply final : public INetworkReply
 {
 public:
-    // For a request that was never sent.
+    // For a request that was never sent, or whose redirect was refused.
     Reply() = default;
 
     explicit Reply(QNetworkReply& reply)
-        : m_error(errorOf(reply)),
-          m_status(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()),
+        : m_error(errorOf(reply)), m_status(statusOf(reply)),
           m_body(reply.isOpen() ? reply.readAll() : QByteArray()), m_url(reply.url())
     {
         for (const auto& [name, value] : reply.rawHeaderPairs())
@@ -134,20 +176,12 @@ public:
     {
         const auto& request = static_cast<const Request&>(*made);
         const NetworkRequestId id = ++m_lastId;
-        Transfer& transfer = m_transfers[id];
-        transfer.callback = callback;
-
-        // Always from the event loop: a script must not run, nor a client end, inside the client's signal.
-        const auto finishLater = [this, id] {
-            QMetaObject::invokeMethod(
-                &m_receiver, [this, id] { finish(id); }, Qt::QueuedConnection);
-        };
+        Transfer& transfer = m_transfers.emplace(id, Transfer{request, callback, {}, {}}).first->second;
         if (request.isHttp()) {
             m_client = transfer.client = clientFor(request.head.url());
-            transfer.reply.reset(request.send(*transfer.client));
-            QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &m_receiver, finishLater);
+            send(id, transfer);
         } else {
-            finishLater();
+            finishLater(id);
         }
         return id;
     }
@@ -157,10 +191,25 @@ public:
 private:
     struct Transfer
     {
+        Request request;
         NetworkCallback callback;
         std::shared_ptr<QNetworkAccessManager> client;
         std::unique_ptr<QNetworkReply> reply; // aborts as it goes
     };
+
+    void send(NetworkRequestId id, Transfer& transfer)
+    {
+        transfer.reply.reset(transfer.request.send(*transfer.client));
+        QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &m_receiver,
+                         [this, id] { finishLater(id); });
+    }
+
+    // Always from the event loop: a script must not run, nor a client end, inside the client's signal.
+    void finishLater(NetworkRequestId id)
+    {
+        QMetaObject::invokeMethod(
+            &m_receiver, [this, id] { finish(id); }, Qt::QueuedConnection);
+    }
 
     void finish(NetworkRequestId id)
     {
@@ -169,6 +218,12 @@ private:
             return;
 
         Transfer& transfer = found->second;
+        if (const QUrl location = transfer.reply ? locationOf(*transfer.reply) : QUrl();
+            !location.isEmpty()) {
+            if (transfer.request.redirect(location, statusOf(*transfer.reply)))
+                return send(id, transfer);
+            transfer.reply.reset();
+        }
         Reply reply = transfer.reply ? Reply(*transfer.reply) : Reply();
         const NetworkCallback callback = std::move(transfer.callback);
         m_transfers.erase(found);
