@@ -1,5 +1,6 @@
 #include "project/module_dialog.h"
 
+#include "project/project.h"
 #include "scriptapi/objects/controls/controls_library.h"
 
 namespace xml = vrx::xml;
@@ -23,6 +24,9 @@ HRESULT KZybModuleDialog::SetName(const char16_t* name)
     const QString newName = QStringView(name).toString();
     if (m_formData && m_formData->Rename(newName) != 0)
         return E_FAIL;
+    // A form's name is a global name of the code.
+    if (IKJSProject* const project = GetProject())
+        ProjectOf(*project).InvalidateAnalysis();
     rename(newName);
     return S_OK;
 }

@@ -41,8 +41,8 @@ bool KZybModules::InsertModule(IKJSModuleBase* module)
 
 bool KZybModules::RemoveItem(IKCoreObject* item)
 {
-    if (IKJSProject* const project = GetOwner(); project && Query<IKJSModuleCode>(item))
-        ProjectOf(*project).OnCodeModuleRemoved();
+    if (IKJSProject* const project = GetOwner())
+        ProjectOf(*project).OnModuleRemoved(item);
     return KCoreObjectVector::RemoveItem(item);
 }
 

@@ -169,9 +169,10 @@ void KZybProject::InvalidateAnalysis()
         m_analyzer->Invalidate();
 }
 
-void KZybProject::OnCodeModuleRemoved()
+void KZybProject::OnModuleRemoved(IKCoreObject* module)
 {
-    m_codeModuleRemoved = true;
+    if (Query<IKJSModuleCode>(module))
+        m_codeModuleRemoved = true;
     InvalidateAnalysis();
 }
 

@@ -53,7 +53,7 @@ public:
     IV8Project* GetEngineProject() override { return m_engineProject.get(); }
     // The function lists and the analyser no longer match the modules.
     void InvalidateAnalysis();
-    void OnCodeModuleRemoved();
+    void OnModuleRemoved(IKCoreObject* module);
 
     // project_document.cpp
     HRESULT SaveToStream(IStream** stream) override;

@@ -40,6 +40,25 @@ TEST_F(Module, IsRenamedOnlyToAnAvailableName)
     EXPECT_TRUE(project.IsModified());
 }
 
+TEST_F(Module, ThatIsAFormIsCompletedOnlyUnderItsPresentName)
+{
+    IKJSModuleCode& code = addModule("UserF");
+    const auto completions = [&] {
+        int position = TextOf(code).size();
+        QString prefix;
+        CompletionList names;
+        project.GetCodeAnalyzer()->GetMemberList(&code, &position, &prefix, &names, CompletionFlag::Members);
+        return QStringList(names.keys()).filter("UserF");
+    };
+
+    IKJSModuleBase& form = *modules.AddModule(ModuleType::Dialog, false);
+    EXPECT_THAT(completions(), ElementsAre("UserForm1"));
+    form.SetName(u"UserFeedback");
+    EXPECT_THAT(completions(), ElementsAre("UserFeedback"));
+    form.Delete();
+    EXPECT_THAT(completions(), ElementsAre());
+}
+
 TEST_F(Module, EditsLines)
 {
     const struct
