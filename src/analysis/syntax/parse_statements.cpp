@@ -82,14 +82,16 @@ Owned<> KJSParserLoose::ParseExpressionStatement(Token first)
 }
 
 // "{" Statement* "}"
+// Without its "{" it leaves the "}" to what is around it, which would else swallow the functions after it.
 Owned<Block> KJSParserLoose::ParseBlock()
 {
     const JSToken* const start = CurToken();
-    Expect(Token::BraceL);
+    const bool isOpened = Expect(Token::BraceL);
     Nodes<> body(m_arena);
     for (const JSToken* lastRound = nullptr; continuesList(Token::BraceR, lastRound);)
         body.push_back(ParseStatement());
-    Eat(Token::BraceR);
+    if (isOpened)
+        Eat(Token::BraceR);
     return make<Block>(start, std::move(body));
 }
 

@@ -35,12 +35,17 @@ void KJSParserLoose::Reset()
         moveTo(0);
 }
 
-void KJSParserLoose::moveTo(std::size_t index)
+std::size_t KJSParserLoose::skipComments(std::size_t index) const
 {
     while (isComment(m_tokens[index]->type))
         ++index;
-    m_cursor = index;
-    m_curToken = m_tokens[index].get();
+    return index;
+}
+
+void KJSParserLoose::moveTo(std::size_t index)
+{
+    m_cursor = skipComments(index);
+    m_curToken = m_tokens[m_cursor].get();
 }
 
 JSTokenType KJSParserLoose::Next()
@@ -83,7 +88,7 @@ bool KJSParserLoose::IsLet() const
 {
     if (!at(Token::Let))
         return false;
-    const Token next = PeekType();
+    const Token next = m_tokens[skipComments(m_cursor + 1)]->type;
     return next == Token::BracketL || next == Token::BraceL
            || (isWord(next) && next != Token::In && next != Token::InstanceOf);
 }

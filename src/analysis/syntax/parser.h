@@ -51,6 +51,7 @@ private:
     static Token typeOf(const JSToken* token) { return token ? token->type : Token::EndOfInput; }
 
     // parser.cpp
+    std::size_t skipComments(std::size_t index) const;
     void moveTo(std::size_t index);
     bool at(Token type) const { return m_curToken->type == type; }
     bool atContextual(QStringView word) const { return at(Token::Identifier) && m_curToken->value == word; }

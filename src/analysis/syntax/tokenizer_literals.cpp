@@ -238,7 +238,6 @@ JSExceptionType KJSTokenizerBase::_readCodePoint(int& out)
 // A chunk, which may be empty, comes before every "${" and before the closing back-quote.
 bool KJSTokenizerBase::readTemplateRawString()
 {
-    QString ignored;
     for (int unit = unitAt(); unit != kEnd; unit = unitAt()) {
         if (unit == '`' || (unit == '$' && unitAt(1) == '{')) {
             if (!m_previous || m_previous->type != TemplateChunk)
@@ -246,8 +245,9 @@ bool KJSTokenizerBase::readTemplateRawString()
             return unit == '`' ? _addToken(BackQuote, 1) : _addToken(DollarBraceL, 2);
         }
         skipUnit();
-        if (const Error error = unit == '\\' ? readEscapedChar(ignored) : Error::None; error != Error::None)
-            return finishToken(TemplateChunk, error);
+        // No escape is malformed here: a tagged template such as String.raw`C:\users` may hold any.
+        if (unit == '\\')
+            skipUnit();
     }
     m_tokenStart = _getCurPosition();
     return finishToken(TemplateChunk, Error::UnterminatedTemplate);

@@ -145,10 +145,11 @@ TEST(Parser, KeepsWhatItDoesNotUnderstandFromSwallowingTheNextFunction)
          {"x = 1; static y = {}; #p = () => {}; get p() { return this.#p }", "x\ny\nm() {} z",
           "static { a; } static; get = 1", "static get [a]() {} static [b]() {} async #c() {}"})
         expectMain("class A { " + members + " }");
-    for (const QString body :
-         {"a?.b?.[0]?.(c)", "a ?\?= {b: c ?? d}", "a ||= {}", "if (a > 1_000) { 10n }", "/}/sd",
-          "import.meta", "`${f({class: 1})}`", "return static", "if (a)", "a; )"})
+    for (const QString body : {"a?.b?.[0]?.(c)", "a ?\?= {b: c ?? d}", "a ||= {}", "if (a > 1_000) { 10n }",
+                               "/}/sd", "import.meta", "`${f({class: 1})}`", "return static", "if (a)",
+                               "a; )", "try", "String.raw`C:\\users\\x`", "a = {b: c.\nd()}"})
         expectMain("function f() { " + body + " }");
+    expectMain("let // counted\n a = 1, b;");
     expectMain("var a = 1_000.0_1, b = 0xF_F;");
 }
 
