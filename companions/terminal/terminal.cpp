@@ -78,7 +78,10 @@ bool Terminal::OnNotify(zutNotify* notify)
     }
     case NotifyId::DiagnosticViolated: {
         const KJSLint::SyntaxException& violation = *NotifyCast<NotifyId::DiagnosticViolated>(*notify).arg1;
-        report(notify->sender, violation.start.line, violation.start.column, describe(violation));
+        // The tokenizer's columns count a tab as four.
+        const int offset = violation.start.offset;
+        const KTextBlock line = Query<IKJSModuleCode>(notify->sender)->GetDocument()->FindBlock(offset);
+        report(notify->sender, line.blockNumber(), offset - line.position(), describe(violation));
         break;
     }
     case NotifyId::ShowAtRequested: {

@@ -140,7 +140,8 @@ private:
     JSExceptionType readHexDigits(int count, int& out);
     const Word& wordFor(QStringView text);
     // Ends the token that began at m_tokenStart, and adds or reports it.
-    bool finishToken(JSTokenType type, JSExceptionType error = JSExceptionType::None, QString value = {});
+    bool finishToken(JSTokenType type, JSExceptionType error = JSExceptionType::None,
+                     const QString& value = {});
 
     int m_pos = 0;
     int m_length = 0;

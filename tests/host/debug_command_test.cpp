@@ -6,7 +6,7 @@ protected:
     DebugCommand()
     {
         folder.write("m.js", "function Main(start) {\n"
-                             "    const seen = {start, list: [1, 'b']};\n"
+                             "\t\t\t\t\t\tconst seen = {start, list: [1, 'b']};\n"
                              "    let sum = 0;\n"
                              "    for (let i = 1; i <= 3; i++)\n"
                              "        sum += twice(i);\n"

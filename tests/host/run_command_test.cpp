@@ -42,7 +42,7 @@ TEST_F(RunCommand, FailuresSayWhatAndWhere)
         {"async function Main() {\n  await 0;\n  throw new Error('late');\n}", 1, "m:3:"},
         {"function Main() { return new Promise(() => {}); }", 1, "nothing can settle"},
         {"function Main() { Main(); }", 1, "RangeError"},
-        {"function Main() {}\nMain();", 1, "m:2:1: error: only declarations"},
+        {"function Main() {}\n\tMain();", 1, "m:2:2: error: only declarations"},
         {"function One() {}\nfunction Two() {}", 2, "the macros are One, Two"},
     };
     for (const auto& [code, status, message] : cases)

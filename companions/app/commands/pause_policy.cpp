@@ -16,8 +16,9 @@ PausePolicy::PausePolicy(IKJSIDE& ide, IKJSProject& project, bool mayPause)
 void PausePolicy::pauseAtStartOf(IKJSFunction& macro)
 {
     IKJSModuleCode* const module = macro.GetModule();
-    const KJSLint::Position start = module->GetFunctions()->GetRange(&macro)->bodyStart;
-    V8LocationBreakPoint location{.lineNumber = start.line, .columnNumber = start.column};
+    const int start = module->GetFunctions()->GetRange(&macro)->bodyStart.offset;
+    const KTextBlock line = module->GetDocument()->FindBlock(start);
+    V8LocationBreakPoint location{.lineNumber = line.blockNumber(), .columnNumber = start - line.position()};
     BSTR id = nullptr;
     m_project.SetBreakPoint(module, &location, &id);
     m_startBreakPoint.reset(id);

@@ -12,7 +12,7 @@ AstNode* KJSParserLoose::Parse(const QString& text)
     m_root.reset();
     m_arena.rewind();
     m_source = text;
-    KJSTokenizerLoose(m_source, m_tokens).Lex();
+    m_tokenizer.Lex();
     Reset();
 
     const JSToken* const start = CurToken();

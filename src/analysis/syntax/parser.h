@@ -2,6 +2,8 @@
 
 #include "analysis/syntax/parser_base.h"
 
+#include <zodar/tokenizer.h>
+
 #include <QScopedValueRollback>
 
 #include <optional>
@@ -163,6 +165,8 @@ private:
     int m_lastLine = 0;   // of the token consumed last
     int m_lineIndent = 0; // the column of the first token consumed on that line
     int m_nesting = 0;
+    // Kept, because the words that it has met come again in the next text.
+    KJSTokenizerLoose m_tokenizer{m_source, m_tokens};
 };
 
 inline bool KJSParserLoose::Eat(Token type)

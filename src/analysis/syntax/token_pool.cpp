@@ -9,7 +9,6 @@ void TokenPoolDeleter::operator()(JSToken* token) const
 {
     if (!token)
         return;
-    token->value.clear();
     tokenPool.giveBack(token);
 }
 

@@ -25,7 +25,8 @@ private:
     std::vector<std::unique_ptr<T>> m_free;
 };
 
-// Every keystroke tokenizes a module again, and allocates no token for it. Its tokens have empty values.
+// Every keystroke tokenizes a module again, and allocates no token for it. Its tokens keep their values:
+// most get the same one again, which then costs no counting of references.
 extern JSObjectPool<JSToken, TokenPoolDeleter> tokenPool;
 
 } // namespace KJSLint

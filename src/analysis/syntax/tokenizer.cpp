@@ -66,6 +66,7 @@ bool KJSTokenizerBase::_addToken(TokenPtr& token)
 bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
 {
     TokenPtr token = tokenPool.take();
+    token->value.clear();
     token->type = type;
     token->start = _getCurPosition();
     m_pos += length;
@@ -73,10 +74,11 @@ bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
     return _addToken(token);
 }
 
-bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, QString value)
+bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, const QString& value)
 {
     TokenPtr token = tokenPool.take();
-    token->value = std::move(value);
+    if (!token->value.isSharedWith(value))
+        token->value = value;
     token->start = m_tokenStart;
     token->end = _getCurPosition();
     token->type = type;

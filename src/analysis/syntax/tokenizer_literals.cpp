@@ -173,10 +173,10 @@ bool KJSTokenizerBase::readString(int quote)
 
         const int unit = unitAt();
         if (unit != quote && unit != '\\')
-            return finishToken(String, Error::UnterminatedString, std::move(value));
+            return finishToken(String, Error::UnterminatedString, value);
         ++m_pos;
         if (unit == quote)
-            return finishToken(String, Error::None, std::move(value));
+            return finishToken(String, Error::None, value);
         if (const Error error = readEscapedChar(value); error != Error::None)
             return finishToken(String, error);
     }
