@@ -28,6 +28,12 @@ public:
         m_totals = {};
     }
 
+    void reserve(std::size_t nodes)
+    {
+        m_nodes.reserve(nodes + 1);
+        m_data.reserve(nodes + 1);
+    }
+
     int nodeCount() const { return m_header.nodeCount; }
     int length(int field = 0) const { return m_totals[field]; }
     bool contains(int node) const
