@@ -22,7 +22,8 @@ if(ZODAR_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
-add_link_options(LINKER:--as-needed)
+# A library calls its own exported functions directly, not through the loader's table.
+add_link_options(LINKER:--as-needed,-Bsymbolic-functions)
 
 find_program(ZODAR_CCACHE ccache)
 if(ZODAR_CCACHE)
