@@ -18,7 +18,7 @@ bool IsProcessAlive(qint64 processId)
     return !state.isEmpty() && state != "Z" && state != "X";
 }
 
-ProcessWatch::ProcessWatch(qint64 processId, std::function<void()> ended)
+ProcessWatch::ProcessWatch(qint64 processId, const std::function<void()>& ended)
     : m_process(static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0)))
 {
     if (m_process) {

@@ -18,7 +18,7 @@ ZODAR_API bool IsProcessAlive(qint64 processId);
 class ZODAR_API ProcessWatch
 {
 public:
-    ProcessWatch(qint64 processId, std::function<void()> ended);
+    ProcessWatch(qint64 processId, const std::function<void()>& ended);
 
 private:
     Descriptor m_process;

@@ -20,7 +20,7 @@ QByteArray privateFolder()
     for (const QString& parent : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()}) {
         if (!QDir::isAbsolutePath(parent))
             continue;
-        const QByteArray folder = QFile::encodeName(parent + name);
+        QByteArray folder = QFile::encodeName(parent + name);
         mkdir(folder, S_IRWXU);
         struct stat status;
         if (lstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()

@@ -89,6 +89,7 @@ std::optional<qint64> StartProgram(const QString& commandLine)
     const auto closeReport = qScopeGuard([&] { std::ranges::for_each(report, close); });
 
     std::vector<char*> arguments;
+    arguments.reserve(words.size() + 1);
     for (std::string& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);

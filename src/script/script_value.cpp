@@ -35,6 +35,7 @@ void* copyDataBlock(const void* block)
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-copy-constructor-init): copying the bits would share what the source owns
 KJSVariant::KJSVariant(const KJSVariant& source) : VARIANT(), m_owner(source.m_owner)
 {
     if (FAILED(CopyValue(source)))

@@ -66,7 +66,8 @@ HRESULT KZybCodeDocument::SetPlainText(const QString& text)
         return E_ACCESSDENIED;
 
     const ComPtr self(this);
-    const QString newText = text; // it may be the cached text
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `text` may be the cached one
+    const QString newText = text;
     const QScopedValueRollback projectStaysUnmodified(m_projectModifiedGate, false);
     const auto restoreUndo = qScopeGuard([this, enabled = m_undoEnabled] {
         enableUndoRedo(enabled);

@@ -33,6 +33,8 @@ KTextCursor::KTextCursor(const KTextCursor& other)
 
 KTextCursor& KTextCursor::operator=(const KTextCursor& other)
 {
+    if (this == &other)
+        return *this;
     copy(other);
     m_keepPositionOnInsert = other.m_keepPositionOnInsert;
     return *this;

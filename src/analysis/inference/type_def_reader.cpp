@@ -57,7 +57,7 @@ public:
     QString parameterName()
     {
         const int start = m_position;
-        const QString found = takeWhile([](QChar unit) { return !QStringView(u":,()[]").contains(unit); });
+        QString found = takeWhile([](QChar unit) { return !QStringView(u":,()[]").contains(unit); });
         if (eat(u": "))
             return found;
         m_position = start;

@@ -31,10 +31,8 @@ KZybIpcVar::KZybIpcVar(QStringView text)
 {}
 
 KZybIpcVar::KZybIpcVar(KZybIpcVar&& source) noexcept
-    : m_type(std::exchange(source.m_type, ValueType::Empty)), m_content(std::move(source.m_content))
-{
-    source.m_content.emplace<std::uint64_t>();
-}
+    : m_type(std::exchange(source.m_type, ValueType::Empty)), m_content(std::exchange(source.m_content, {}))
+{}
 
 KZybIpcVar& KZybIpcVar::operator=(KZybIpcVar source) noexcept
 {

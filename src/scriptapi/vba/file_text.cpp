@@ -34,7 +34,7 @@ QString DecodeText(const QByteArray& bytes)
 
 QString DecodeLine(const QByteArray& bytes)
 {
-    const QString utf8 = QString::fromUtf8(bytes.constData(), bytes.size());
+    QString utf8 = QString::fromUtf8(bytes.constData(), bytes.size());
     // Neither encoding has the byte FF, but the GBK codec would take it.
     if (!utf8.contains(QChar::ReplacementCharacter) || bytes.contains('\xFF'))
         return utf8;
@@ -42,7 +42,7 @@ QString DecodeLine(const QByteArray& bytes)
     // Bytes are in an encoding when they survive the way there and back.
     for (const char* const name : {"UTF8", "GBK"}) {
         const QTextCodec* const codec = QTextCodec::codecForName(name);
-        if (const QString text = codec ? codec->toUnicode(bytes) : QString();
+        if (QString text = codec ? codec->toUnicode(bytes) : QString();
             codec && codec->fromUnicode(text) == bytes)
             return text;
     }

@@ -8,13 +8,13 @@ QString FindLibraryFile(const QString& name)
 {
     if (name.contains(QChar::Null))
         return {};
-    const QString fileName = name.endsWith(".so") || name.contains(".so.") ? name : name + ".so";
+    QString fileName = name.endsWith(".so") || name.contains(".so.") ? name : name + ".so";
     if (fileName.startsWith(u'/') && QFileInfo::exists(fileName))
         return fileName;
 
     const QStringList folders = os::SystemLibraryFolders() + qEnvironmentVariable("PATH").split(u':');
     for (const QString& folder : folders) {
-        if (const QString candidate = folder + u'/' + fileName;
+        if (QString candidate = folder + u'/' + fileName;
             folder.startsWith(u'/') && QFileInfo::exists(candidate))
             return candidate;
     }
