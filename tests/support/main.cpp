@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <suite/com_object.h>
+#include <suite/dirs.h>
+#include <suite/settings.h>
 
 #include <QTemporaryDir>
 
@@ -17,6 +19,16 @@ class LiveObjectCheck : public testing::EmptyTestEventListener
     int m_before = 0;
 };
 
+// Every test begins without settings or files of the user, also when several run in one process.
+class FreshUser : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        vrx::KVersionSettings().clear();
+        QDir(vrx::dirs::tarnwellHome()).removeRecursively();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,5 +44,6 @@ int main(int argc, char** argv)
 
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new LiveObjectCheck);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshUser);
     return RUN_ALL_TESTS();
 }
