@@ -48,9 +48,10 @@ protected:
 
     qint64 connect(const QString& progId = "kqel.application")
     {
-        const qint64 server = call("Connect", progId).toLongLong();
+        const QString answer = call("Connect", progId);
+        const qint64 server = answer.toLongLong();
         if (server <= 0 || server == getpid())
-            throw std::runtime_error("no second process");
+            throw std::runtime_error("no second process: " + answer.toStdString());
         return servers.emplace_back(server);
     }
 
