@@ -13,8 +13,8 @@ bool SharedSegment::Create(const QString& name, int size)
     std::vector<std::unique_ptr<SharedName>> tried;
     SharedName::RemoveAbandoned();
     while (tried.size() < kAttempts && takeName(name, SharedName::Kind::NewSegment)) {
-        if (m_memory.create(size)) {
-            m_bytes = {static_cast<std::byte*>(m_memory.data()), static_cast<std::size_t>(size)};
+        if (m_memory->create(size)) {
+            m_bytes = {static_cast<std::byte*>(m_memory->data()), static_cast<std::size_t>(size)};
             return true;
         }
         unlink(m_name->path());
@@ -25,18 +25,19 @@ bool SharedSegment::Create(const QString& name, int size)
 
 bool SharedSegment::Attach(const QString& name, int size)
 {
-    if (!takeName(name, SharedName::Kind::ExistingSegment) || !m_memory.attach() || m_memory.size() < size) {
+    if (!takeName(name, SharedName::Kind::ExistingSegment) || !m_memory->attach()
+        || m_memory->size() < size) {
         Detach();
         return false;
     }
-    m_bytes = {static_cast<std::byte*>(m_memory.data()), static_cast<std::size_t>(size)};
+    m_bytes = {static_cast<std::byte*>(m_memory->data()), static_cast<std::size_t>(size)};
     return true;
 }
 
 void SharedSegment::Detach()
 {
     m_bytes = {};
-    m_memory.setNativeKey({});
+    m_memory.reset();
     m_name.reset();
 }
 
@@ -45,7 +46,7 @@ bool SharedSegment::takeName(const QString& name, SharedName::Kind kind)
 {
     Detach();
     m_name = std::make_unique<SharedName>(name, kind);
-    m_memory.setNativeKey(QFile::decodeName(m_name->path()));
+    m_memory.emplace().setNativeKey(QFile::decodeName(m_name->path()));
     return static_cast<bool>(m_name->file());
 }
 

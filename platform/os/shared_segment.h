@@ -5,6 +5,7 @@
 #include <QSharedMemory>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace os {
@@ -26,7 +27,7 @@ private:
     bool takeName(const QString& name, SharedName::Kind kind);
 
     std::unique_ptr<SharedName> m_name;
-    QSharedMemory m_memory;
+    std::optional<QSharedMemory> m_memory; // one that has failed once fails for good
     std::span<std::byte> m_bytes;
 };
 

@@ -75,3 +75,19 @@ TEST(SharedName, WhatAKilledProcessLeftIsPrivateAndBlocksNothing)
 }
 
 } // namespace
+
+TEST(SharedSegment, IsCreatedAlsoWhenTheSystemsKeyIsInUse)
+{
+    os::SharedSegment earlier;
+    ASSERT_TRUE(earlier.Create("taken", 64));
+    earlier.bytes()[0] = std::byte{1};
+
+    os::SharedSegment later;
+    ASSERT_TRUE(later.Create("taken", 64));
+    later.bytes()[0] = std::byte{2};
+
+    os::SharedSegment peer;
+    ASSERT_TRUE(peer.Attach("taken", 64));
+    EXPECT_EQ(peer.bytes()[0], std::byte{2});
+    EXPECT_EQ(earlier.bytes()[0], std::byte{1});
+}
