@@ -110,6 +110,22 @@ TEST_F(Root, AsksTheLatestHandlerFirstAndPausesOnlyWithoutAVeto)
     ide.RemoveHandler(&first);
 }
 
+TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
+{
+    ide.EnsureMainWindow();
+    ASSERT_NE(ide.GetFilter(3), nullptr);
+    Heard heard(ide, {NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced, NotifyId::EditorShownAtPause,
+                      NotifyId::ShowAtRequested, NotifyId::ExecutionDisabled});
+
+    ide.EnsureMainWindow();
+    EXPECT_TRUE(Query<IZYB>(&ide)->ShowAt(u"Module1", u"3"));
+    EXPECT_FALSE(ide.CheckExecutionDisabled());
+    ide.SetExecutionDisabled(true);
+    EXPECT_TRUE(ide.CheckExecutionDisabled());
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::EditorShownAtPause, NotifyId::ShowAtRequested,
+                                          NotifyId::ExecutionDisabled));
+}
+
 TEST_F(Root, AnnouncesOnlyTheOutermostRunAndHoldsItThroughABatch)
 {
     IZYBExecTool& tracker = *ide.GetExecTool();
