@@ -124,6 +124,21 @@ TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
     EXPECT_TRUE(ide.CheckExecutionDisabled());
     EXPECT_THAT(heard.take(), ElementsAre(NotifyId::EditorShownAtPause, NotifyId::ShowAtRequested,
                                           NotifyId::ExecutionDisabled));
+
+    addModule().Activate();
+    const ComPtr window(ide.GetFilter(3));
+    ide.RemoveFilter(3, window.get());
+    std::vector<int> activeModules;
+    const Sink editor(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::ProjectOpened)
+            activeModules.push_back(NotifyCast<NotifyId::ProjectOpened>(notify).arg1);
+        if (notify.id == NotifyId::ProjectsAnnounced)
+            EXPECT_EQ(notify.sender, &project);
+    });
+    ide.EnsureMainWindow();
+    EXPECT_NE(ide.GetFilter(3), nullptr);
+    EXPECT_THAT(activeModules, ElementsAre(1));
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced));
 }
 
 TEST_F(Root, AnnouncesOnlyTheOutermostRunAndHoldsItThroughABatch)
