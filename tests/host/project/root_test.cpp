@@ -110,6 +110,37 @@ TEST_F(Root, AsksTheLatestHandlerFirstAndPausesOnlyWithoutAVeto)
     ide.RemoveHandler(&first);
 }
 
+TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
+{
+    ide.EnsureMainWindow();
+    ASSERT_NE(ide.GetFilter(3), nullptr);
+    Heard heard(ide, {NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced, NotifyId::EditorShownAtPause,
+                      NotifyId::ShowAtRequested, NotifyId::ExecutionDisabled});
+
+    ide.EnsureMainWindow();
+    EXPECT_TRUE(Query<IZYB>(&ide)->ShowAt(u"Module1", u"3"));
+    EXPECT_FALSE(ide.CheckExecutionDisabled());
+    ide.SetExecutionDisabled(true);
+    EXPECT_TRUE(ide.CheckExecutionDisabled());
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::EditorShownAtPause, NotifyId::ShowAtRequested,
+                                          NotifyId::ExecutionDisabled));
+
+    addModule().Activate();
+    const ComPtr window(ide.GetFilter(3));
+    ide.RemoveFilter(3, window.get());
+    std::vector<int> activeModules;
+    const Sink editor(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::ProjectOpened)
+            activeModules.push_back(NotifyCast<NotifyId::ProjectOpened>(notify).arg1);
+        if (notify.id == NotifyId::ProjectsAnnounced)
+            EXPECT_EQ(notify.sender, &project);
+    });
+    ide.EnsureMainWindow();
+    EXPECT_NE(ide.GetFilter(3), nullptr);
+    EXPECT_THAT(activeModules, ElementsAre(1));
+    EXPECT_THAT(heard.take(), ElementsAre(NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced));
+}
+
 TEST_F(Root, AnnouncesOnlyTheOutermostRunAndHoldsItThroughABatch)
 {
     IZYBExecTool& tracker = *ide.GetExecTool();
