@@ -109,6 +109,16 @@ TEST_F(Http, FollowsRedirectsWithTheMethodAndTheBodyThatTheyAskFor)
 TEST_F(Http, GivesTheReplyInEveryForm)
 {
     expect({
+        {R"({
+            const xhr = logged();
+            const forms = () => JSON.stringify([xhr.readyState, xhr.status, xhr.statusText, xhr.responseText,
+                                                xhr.response, xhr.getAllResponseHeaders(), xhr.getResponseHeader("a")]);
+            const fresh = forms();
+            xhr.open("GET", server + "/never");
+            xhr.abort();
+            return [fresh, forms(), xhr.log];
+         })",
+         R"([0,0,"","","","",null],[0,0,"","","","",null],1)"},
         {R"(request("/text/x").then(xhr => [xhr.getAllResponseHeaders(), xhr.getResponseHeader("b"),
                                             String(xhr.getResponseHeader("Set-Cookie"))]))",
          "A: 1\r\nB: 2\r\nConnection: close\r\nContent-Length: 1,2,null"},
