@@ -77,7 +77,9 @@ TEST_F(Http, SendsMethodsHeadersAndBodies)
         {R"(Promise.all(["a/b", "a/b; charset=x; c=d", ""].map(type =>
                 sent({ method: "PUT", headers: [["content-type", type]] }, /(?<=content-type: ).*/i))))",
          "a/b;charset=UTF-8,a/b; charset=UTF-8; c=d,charset=UTF-8"},
-        {R"(request("/secret", { login: ["user", "p@ss"] }).then(xhr => xhr.status))", "200"},
+        {R"(request("/secret", { login: ["user", "p@ss"] })
+                .then(xhr => [xhr.status, xhr.responseURL === server.replace("//", "//user@") + "/secret"]))",
+         "200,true"},
         {R"(request("/secret").then(xhr => xhr.status))", "401"},
         {R"(request("/echo", { method: "GET / HTTP/1.1\r\nX:" }))", kFailed},
         {R"(request("/echo", { headers: [["a b", "c"]] }))", kFailed},
