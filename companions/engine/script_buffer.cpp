@@ -8,7 +8,7 @@
 
 namespace {
 
-class ScriptBuffer : public KJsArrayBufferHolder
+class ScriptBuffer : public KJsArrayBufferBase
 {
 public:
     // By which the engine knows its own buffers again.

@@ -46,7 +46,7 @@ struct IJsArrayBuffer : IUnknown
 };
 
 // What every IJsArrayBuffer does with the object it keeps; the bytes are the implementer's.
-class KJsArrayBufferHolder : public IJsArrayBuffer
+class KJsArrayBufferBase : public IJsArrayBuffer
 {
 public:
     bool SetHolder(IUnknown* holder) override

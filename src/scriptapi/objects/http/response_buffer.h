@@ -5,7 +5,7 @@
 #include <QByteArray>
 
 // A reply's body, as the ArrayBuffer that scripts get.
-class KRequestBodyBuffer : public KJsArrayBufferHolder
+class KRequestBodyBuffer : public KJsArrayBufferBase
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override
