@@ -59,8 +59,8 @@ TEST_F(Http, FiresItsEventsInOrder)
          "1 loadstart 2 3 4 load loadend: 200 hi"},
         {R"(request("/status/404").then(xhr => [outcome(xhr), xhr.statusText, xhr.responseURL]))",
          "1 loadstart 2 4 load loadend: 404 sorry,Not Found,"},
-        {R"(Promise.all([400, 401, 409, 410, 422, 500, 503].map(status => request("/status/" + status).then(xhr => xhr.status))))",
-         "400,401,409,410,422,500,503"},
+        {R"(Promise.all([400, 401, 407, 409, 410, 422, 500, 503].map(status => request("/status/" + status).then(xhr => xhr.status))))",
+         "400,401,407,409,410,422,500,503"},
         {R"(request("/redirect/%2Ftext%2Fthere").then(xhr => xhr.responseURL.replace(server, xhr.responseText)))",
          "there/text/there"},
     });
