@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr int kAtEnd = -1;
-constexpr int kToFront = 0;
-constexpr int kToBack = 1;
-
 class KFontApi : public KPropertiesApi<IKZybFont>
 {
 public:

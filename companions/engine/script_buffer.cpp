@@ -8,7 +8,7 @@
 
 namespace {
 
-class ScriptBuffer : public IJsArrayBuffer
+class ScriptBuffer : public KJsArrayBufferBase
 {
 public:
     // By which the engine knows its own buffers again.
@@ -23,20 +23,6 @@ public:
         return AnswerQuery<IJsArrayBuffer, ScriptBuffer>(this, iid, object);
     }
 
-    bool SetHolder(IUnknown* holder) override
-    {
-        m_holder = holder;
-        return true;
-    }
-
-    HRESULT ReleaseHolder() override
-    {
-        m_holder.reset();
-        return S_OK;
-    }
-
-    IUnknown* GetHolder() override { return m_holder.get(); }
-    bool HasHolder() override { return static_cast<bool>(m_holder); }
     std::uint32_t GetByteLength() override { return static_cast<std::uint32_t>(m_bytes->ByteLength()); }
     void* GetData() override { return m_bytes->Data(); }
 
@@ -46,7 +32,6 @@ public:
 private:
     Pin m_pin;
     std::shared_ptr<v8::BackingStore> m_bytes;
-    ComPtr<IUnknown> m_holder;
 };
 
 } // namespace

@@ -96,13 +96,17 @@ struct IKZybControl : IKZybProperties
 {
     static constexpr IID kIid{"E91021D5-BF72-42B4-AE56-4C19D8CA29FA"};
 
+    // The index of AddItem, and the positions of ZOrder.
+    static constexpr int kAtEnd = -1;
+    static constexpr int kToFront = 0;
+    static constexpr int kToBack = 1;
+
     virtual ControlKind GetKind() = 0;
     // From now on it stands for this control, which is of its kind.
     virtual HRESULT Attach(IKZybControlObject* control) = 0;
     virtual QString GetName() = 0;
     virtual IKZybFont* GetFont() = 0;
     virtual HRESULT Move(int left, int top, int width, int height) = 0;
-    // With -1, at the end.
     virtual HRESULT AddItem(QString text, int index) = 0;
     virtual HRESULT RemoveItem(int index) = 0;
     virtual HRESULT Clear() = 0;
@@ -110,7 +114,6 @@ struct IKZybControl : IKZybProperties
     virtual HRESULT SetFocus() = 0;
     virtual HRESULT GetListCell(int row, int column, KJSVariant& result) = 0;
     virtual HRESULT SetListCell(int row, int column, const QString& text) = 0;
-    // 0 brings it to the front, 1 sends it to the back.
     virtual HRESULT ZOrder(int position) = 0;
     virtual HRESULT SetSelected(int row, bool selected) = 0;
     virtual bool GetSelected(int row) = 0;

@@ -2,6 +2,7 @@
 
 // How a native object calls back into its script, and how bytes pass between the two.
 
+#include <com/com_ptr.h>
 #include <com/variant.h>
 
 struct IV8Project;
@@ -42,4 +43,27 @@ struct IJsArrayBuffer : IUnknown
     virtual std::uint32_t GetByteLength() = 0;
     virtual void* GetData() = 0;
     virtual ~IJsArrayBuffer() = default;
+};
+
+// What every IJsArrayBuffer does with the object it keeps; the bytes are the implementer's.
+class KJsArrayBufferBase : public IJsArrayBuffer
+{
+public:
+    bool SetHolder(IUnknown* holder) override
+    {
+        m_holder = holder;
+        return true;
+    }
+
+    HRESULT ReleaseHolder() override
+    {
+        m_holder.reset();
+        return S_OK;
+    }
+
+    IUnknown* GetHolder() override { return m_holder.get(); }
+    bool HasHolder() override { return static_cast<bool>(m_holder); }
+
+private:
+    ComPtr<IUnknown> m_holder;
 };

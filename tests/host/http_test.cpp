@@ -59,8 +59,8 @@ TEST_F(Http, FiresItsEventsInOrder)
          "1 loadstart 2 3 4 load loadend: 200 hi"},
         {R"(request("/status/404").then(xhr => [outcome(xhr), xhr.statusText, xhr.responseURL]))",
          "1 loadstart 2 4 load loadend: 404 sorry,Not Found,"},
-        {R"(Promise.all([400, 401, 409, 410, 422, 500, 503].map(status => request("/status/" + status).then(xhr => xhr.status))))",
-         "400,401,409,410,422,500,503"},
+        {R"(Promise.all([400, 401, 407, 409, 410, 422, 500, 503].map(status => request("/status/" + status).then(xhr => xhr.status))))",
+         "400,401,407,409,410,422,500,503"},
         {R"(request("/redirect/%2Ftext%2Fthere").then(xhr => xhr.responseURL.replace(server, xhr.responseText)))",
          "there/text/there"},
     });
@@ -77,7 +77,9 @@ TEST_F(Http, SendsMethodsHeadersAndBodies)
         {R"(Promise.all(["a/b", "a/b; charset=x; c=d", ""].map(type =>
                 sent({ method: "PUT", headers: [["content-type", type]] }, /(?<=content-type: ).*/i))))",
          "a/b;charset=UTF-8,a/b; charset=UTF-8; c=d,charset=UTF-8"},
-        {R"(request("/secret", { login: ["user", "p@ss"] }).then(xhr => xhr.status))", "200"},
+        {R"(request("/secret", { login: ["user", "p@ss"] })
+                .then(xhr => [xhr.status, xhr.responseURL === server.replace("//", "//user@") + "/secret"]))",
+         "200,true"},
         {R"(request("/secret").then(xhr => xhr.status))", "401"},
         {R"(request("/echo", { method: "GET / HTTP/1.1\r\nX:" }))", kFailed},
         {R"(request("/echo", { headers: [["a b", "c"]] }))", kFailed},
@@ -109,6 +111,16 @@ TEST_F(Http, FollowsRedirectsWithTheMethodAndTheBodyThatTheyAskFor)
 TEST_F(Http, GivesTheReplyInEveryForm)
 {
     expect({
+        {R"({
+            const xhr = logged();
+            const forms = () => JSON.stringify([xhr.readyState, xhr.status, xhr.statusText, xhr.responseText,
+                                                xhr.response, xhr.getAllResponseHeaders(), xhr.getResponseHeader("a")]);
+            const fresh = forms();
+            xhr.open("GET", server + "/never");
+            xhr.abort();
+            return [fresh, forms(), xhr.log];
+         })",
+         R"([0,0,"","","","",null],[0,0,"","","","",null],1)"},
         {R"(request("/text/x").then(xhr => [xhr.getAllResponseHeaders(), xhr.getResponseHeader("b"),
                                             String(xhr.getResponseHeader("Set-Cookie"))]))",
          "A: 1\r\nB: 2\r\nConnection: close\r\nContent-Length: 1,2,null"},

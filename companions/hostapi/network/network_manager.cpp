@@ -15,6 +15,7 @@ namespace {
 constexpr int kMaxRedirects = 20;
 
 enum RedirectStatus { kMovedPermanently = 301, kFound = 302, kSeeOther = 303 };
+constexpr int kProxyAuthenticationRequired = 407;
 
 int statusOf(const QNetworkReply& reply)
 {
@@ -134,12 +135,15 @@ public:
     QUrl GetFinalUrl() override { return m_url; }
 
 private:
-    // The statuses 409 and 410 have numbers of their own, which the library would take for no answer at all.
+    // The statuses 407, 409 and 410 have numbers of their own, which the library would take for no answer at
+    // all.
     static int errorOf(const QNetworkReply& reply)
     {
         const QNetworkReply::NetworkError error = reply.error();
-        const bool answered =
-            error == QNetworkReply::ContentConflictError || error == QNetworkReply::ContentGoneError;
+        const bool answered = error == QNetworkReply::ContentConflictError
+                              || error == QNetworkReply::ContentGoneError
+                              || (error == QNetworkReply::ProxyAuthenticationRequiredError
+                                  && statusOf(reply) == kProxyAuthenticationRequired);
         return answered ? QNetworkReply::UnknownContentError : error;
     }
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kAtEnd = -1;
-
 void show(IKZybControl& form, JSApiArguments& arguments)
 {
     const bool modalIsGiven = arguments.count == 1;
@@ -50,7 +48,7 @@ HRESULT addItem(IKZybControl& control, KJSVariant& item, int index)
 HRESULT addItems(IKZybControl& control, JSApiArguments& arguments)
 {
     const bool appends = arguments.count < 2;
-    int index = appends ? kAtEnd : arguments[1].ToI4();
+    int index = appends ? IKZybControl::kAtEnd : arguments[1].ToI4();
     if (arguments.count < 1 || (!appends && index < 0))
         return E_INVALIDARG;
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <com/com_ptr.h>
 #include <zodar/script_object.h>
 
 #include <QByteArray>
 
 // A reply's body, as the ArrayBuffer that scripts get.
-class KRequestBodyBuffer : public IJsArrayBuffer
+class KRequestBodyBuffer : public KJsArrayBufferBase
 {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override
@@ -14,20 +13,6 @@ public:
         return AnswerQuery<IJsArrayBuffer>(this, iid, object);
     }
 
-    bool SetHolder(IUnknown* holder) override
-    {
-        m_holder = holder;
-        return true;
-    }
-
-    HRESULT ReleaseHolder() override
-    {
-        m_holder.reset();
-        return S_OK;
-    }
-
-    IUnknown* GetHolder() override { return m_holder.get(); }
-    bool HasHolder() override { return static_cast<bool>(m_holder); }
     std::uint32_t GetByteLength() override { return m_bytes.size(); }
     void* GetData() override { return m_bytes.data(); }
 
@@ -39,5 +24,4 @@ protected:
 
 private:
     QByteArray m_bytes;
-    ComPtr<IUnknown> m_holder;
 };

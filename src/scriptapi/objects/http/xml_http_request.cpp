@@ -191,7 +191,8 @@ void KXMLHttpRequest::OnReply(INetworkReply& reply)
 
     if (const int error = reply.GetError(); error == 0) {
         if (enterState(ReadyState::HeadersReceived) && enterState(ReadyState::Loading)) {
-            m_responseURL = reply.GetFinalUrl().toString();
+            // The password was the script's to give, not to be shown wherever the URL is printed.
+            m_responseURL = reply.GetFinalUrl().toString(QUrl::RemovePassword);
             enterState(ReadyState::Done);
         }
     } else if (std::ranges::find(kHttpLevelErrors, error) != std::end(kHttpLevelErrors)) {
