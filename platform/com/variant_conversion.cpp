@@ -5,7 +5,10 @@
 #include <com/variant.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -26,39 +29,58 @@ std::optional<QString> heldText(const VARIANT& value)
     }
 }
 
-std::optional<ExactNumber> heldNumber(const VARIANT& value)
+// Calls `visit` with a value of the C++ type in which the automation type holds a number, or with
+// std::monostate for a type that holds none.
+template <class Visit>
+auto withNumberType(VARTYPE type, Visit visit)
 {
-    switch (value.vt) {
-    case VT_EMPTY:
-        return 0;
-    case VT_BOOL:
-        return value.boolVal ? VARIANT_TRUE : VARIANT_FALSE;
+    switch (type) {
     case VT_I1:
-        return value.cVal;
+        return visit(std::int8_t());
     case VT_I2:
-        return value.iVal;
+        return visit(std::int16_t());
     case VT_I4:
     case VT_INT:
-        return value.lVal;
+        return visit(std::int32_t());
     case VT_I8:
-        return value.llVal;
+        return visit(std::int64_t());
     case VT_UI1:
-        return value.bVal;
+        return visit(std::uint8_t());
     case VT_UI2:
-        return value.uiVal;
+        return visit(std::uint16_t());
     case VT_UI4:
     case VT_UINT:
-        return value.ulVal;
+        return visit(std::uint32_t());
     case VT_UI8:
-        return value.ullVal;
+        return visit(std::uint64_t());
     case VT_R4:
-        return value.fltVal;
+        return visit(float());
     case VT_R8:
     case VT_DATE:
-        return value.dblVal;
+        return visit(double());
     default:
-        return std::nullopt;
+        return visit(std::monostate());
     }
+}
+
+template <class Number>
+constexpr bool kIsNumber = std::is_arithmetic_v<Number>;
+
+std::optional<ExactNumber> heldNumber(const VARIANT& value)
+{
+    if (value.vt == VT_EMPTY)
+        return 0;
+    if (value.vt == VT_BOOL)
+        return value.boolVal ? VARIANT_TRUE : VARIANT_FALSE;
+    return withNumberType(value.vt, [&value]<class Number>(Number held) -> std::optional<ExactNumber> {
+        if constexpr (kIsNumber<Number>) {
+            // Every field of the value starts where the widest does.
+            std::memcpy(&held, &value.llVal, sizeof held);
+            return held;
+        } else {
+            return std::nullopt;
+        }
+    });
 }
 
 std::optional<ExactNumber> numberFromText(const QString& text, VARTYPE wanted)
@@ -93,11 +115,12 @@ HRESULT toInteger(ExactNumber number, bool fromBool, VARIANT& result)
 }
 
 template <class Real>
-HRESULT toReal(ExactNumber number, Real& result)
+HRESULT toReal(ExactNumber number, VARIANT& result)
 {
     if (std::isfinite(number) && std::abs(number) > std::numeric_limits<Real>::max())
         return DISP_E_OVERFLOW;
-    result = static_cast<Real>(number);
+    const auto real = static_cast<Real>(number);
+    std::memcpy(&result.llVal, &real, sizeof real);
     return S_OK;
 }
 
@@ -110,38 +133,21 @@ HRESULT toNumber(const VARIANT& source, VARTYPE type, VARIANT& result)
         return DISP_E_TYPEMISMATCH;
 
     const bool fromBool = source.vt == VT_BOOL;
-    switch (type) {
-    case VT_BOOL:
+    if (type == VT_BOOL) {
         result.boolVal = *number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
-    case VT_I1:
-        return toInteger<std::int8_t>(*number, fromBool, result);
-    case VT_I2:
-        return toInteger<std::int16_t>(*number, fromBool, result);
-    case VT_I4:
-    case VT_INT:
-        return toInteger<std::int32_t>(*number, fromBool, result);
-    case VT_I8:
-        return toInteger<std::int64_t>(*number, fromBool, result);
-    case VT_UI1:
-        return toInteger<std::uint8_t>(*number, fromBool, result);
-    case VT_UI2:
-        return toInteger<std::uint16_t>(*number, fromBool, result);
-    case VT_UI4:
-    case VT_UINT:
-        return toInteger<std::uint32_t>(*number, fromBool, result);
-    case VT_UI8:
-        return toInteger<std::uint64_t>(*number, fromBool, result);
-    case VT_R4:
-        return toReal(*number, result.fltVal);
-    case VT_R8:
-        return toReal(*number, result.dblVal);
-    case VT_DATE:
-        return SUCCEEDED(toReal(*number, result.date)) && CalendarFromDate(result.date) ? S_OK
-                                                                                        : DISP_E_OVERFLOW;
-    default:
-        return DISP_E_TYPEMISMATCH;
     }
+    if (type == VT_DATE)
+        return SUCCEEDED(toReal<DATE>(*number, result)) && CalendarFromDate(result.date) ? S_OK
+                                                                                         : DISP_E_OVERFLOW;
+    return withNumberType(type, [&]<class Number>(Number) {
+        if constexpr (std::is_integral_v<Number>)
+            return toInteger<Number>(*number, fromBool, result);
+        else if constexpr (kIsNumber<Number>)
+            return toReal<Number>(*number, result);
+        else
+            return DISP_E_TYPEMISMATCH;
+    });
 }
 
 std::optional<QString> printed(const VARIANT& value)
