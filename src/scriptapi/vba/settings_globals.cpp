@@ -15,15 +15,20 @@ public:
         beginGroup(section);
     }
 
-    // An empty section asks only for the application.
+    // An empty section asks only for the application. A name may hold several groups, as "a/b" does, or none,
+    // as "" does: it is asked for as Qt stores it.
     static bool HasGroup(const QString& application, const QString& section)
     {
         vrx::KVersionSettings settings;
         BeginBaseGroups(settings);
-        if (!settings.childGroups().contains(application))
-            return false;
-        settings.beginGroup(application);
-        return section.isEmpty() || settings.childGroups().contains(section);
+        for (const QString& name : {application, section}) {
+            for (const QString& group : name.split(u'/', Qt::SkipEmptyParts)) {
+                if (!settings.childGroups().contains(group))
+                    return false;
+                settings.beginGroup(group);
+            }
+        }
+        return true;
     }
 
     // Asks first, because Qt would keep in memory a change that it cannot store.
