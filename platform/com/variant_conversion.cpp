@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 
@@ -29,38 +30,31 @@ std::optional<QString> heldText(const VARIANT& value)
     }
 }
 
-// Calls `visit` with a value of the C++ type in which the automation type holds a number, or with
-// std::monostate for a type that holds none.
+// The C++ type in which an automation type holds its number.
+template <VARTYPE kType, class Held>
+struct NumberRow
+{
+    static constexpr VARTYPE type = kType;
+    using Number = Held;
+};
+
+using NumberTable = std::tuple<NumberRow<VT_I1, std::int8_t>, NumberRow<VT_I2, std::int16_t>,
+                               NumberRow<VT_I4, std::int32_t>, NumberRow<VT_INT, std::int32_t>,
+                               NumberRow<VT_I8, std::int64_t>, NumberRow<VT_UI1, std::uint8_t>,
+                               NumberRow<VT_UI2, std::uint16_t>, NumberRow<VT_UI4, std::uint32_t>,
+                               NumberRow<VT_UINT, std::uint32_t>, NumberRow<VT_UI8, std::uint64_t>,
+                               NumberRow<VT_R4, float>, NumberRow<VT_R8, double>, NumberRow<VT_DATE, double>>;
+
+// Calls `visit` with a value of the C++ type in which `type` holds a number, or with std::monostate for a
+// type that holds none.
 template <class Visit>
 auto withNumberType(VARTYPE type, Visit visit)
 {
-    switch (type) {
-    case VT_I1:
-        return visit(std::int8_t());
-    case VT_I2:
-        return visit(std::int16_t());
-    case VT_I4:
-    case VT_INT:
-        return visit(std::int32_t());
-    case VT_I8:
-        return visit(std::int64_t());
-    case VT_UI1:
-        return visit(std::uint8_t());
-    case VT_UI2:
-        return visit(std::uint16_t());
-    case VT_UI4:
-    case VT_UINT:
-        return visit(std::uint32_t());
-    case VT_UI8:
-        return visit(std::uint64_t());
-    case VT_R4:
-        return visit(float());
-    case VT_R8:
-    case VT_DATE:
-        return visit(double());
-    default:
-        return visit(std::monostate());
-    }
+    return [&]<class... Row>(std::tuple<Row...>*) {
+        std::optional<decltype(visit(std::monostate()))> answer;
+        (void)((type == Row::type && (answer = visit(typename Row::Number()), true)) || ...);
+        return answer ? *answer : visit(std::monostate());
+    }(static_cast<NumberTable*>(nullptr));
 }
 
 template <class Number>
