@@ -134,6 +134,10 @@ TEST_F(Globals, ReadBackSettingsWhoseNamesAreNoSingleGroup)
         EXPECT_EQ(evaluate(QString("DeleteSetting(%1), GetSetting(%1, 'k', 'gone')").arg(names)), "gone")
             << names;
     }
+    expectAll({{"SaveSetting('App', 'S', 'k', 'kept')", "undefined"}});
+    expectFailures(
+        {"SaveSetting('', '/', 'k', 'v')", "DeleteSetting('', '')", "DeleteSetting('/', '', 'k')"});
+    EXPECT_EQ(evaluate("GetSetting('App', 'S', 'k')"), "kept");
 }
 
 TEST(Settings, ThatCannotBeStoredAreAnError)
