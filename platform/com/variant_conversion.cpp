@@ -5,7 +5,11 @@
 #include <com/variant.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -26,39 +30,51 @@ std::optional<QString> heldText(const VARIANT& value)
     }
 }
 
+// The C++ type in which an automation type holds its number.
+template <VARTYPE kType, class Held>
+struct NumberRow
+{
+    static constexpr VARTYPE type = kType;
+    using Number = Held;
+};
+
+using NumberTable = std::tuple<NumberRow<VT_I1, std::int8_t>, NumberRow<VT_I2, std::int16_t>,
+                               NumberRow<VT_I4, std::int32_t>, NumberRow<VT_INT, std::int32_t>,
+                               NumberRow<VT_I8, std::int64_t>, NumberRow<VT_UI1, std::uint8_t>,
+                               NumberRow<VT_UI2, std::uint16_t>, NumberRow<VT_UI4, std::uint32_t>,
+                               NumberRow<VT_UINT, std::uint32_t>, NumberRow<VT_UI8, std::uint64_t>,
+                               NumberRow<VT_R4, float>, NumberRow<VT_R8, double>, NumberRow<VT_DATE, double>>;
+
+// Calls `visit` with a value of the C++ type in which `type` holds a number, or with std::monostate for a
+// type that holds none.
+template <class Visit>
+auto withNumberType(VARTYPE type, Visit visit)
+{
+    return [&]<class... Row>(std::tuple<Row...>*) {
+        std::optional<decltype(visit(std::monostate()))> answer;
+        (void)((type == Row::type && (answer = visit(typename Row::Number()), true)) || ...);
+        return answer ? *answer : visit(std::monostate());
+    }(static_cast<NumberTable*>(nullptr));
+}
+
+template <class Number>
+constexpr bool kIsNumber = std::is_arithmetic_v<Number>;
+
 std::optional<ExactNumber> heldNumber(const VARIANT& value)
 {
-    switch (value.vt) {
-    case VT_EMPTY:
+    if (value.vt == VT_EMPTY)
         return 0;
-    case VT_BOOL:
+    if (value.vt == VT_BOOL)
         return value.boolVal ? VARIANT_TRUE : VARIANT_FALSE;
-    case VT_I1:
-        return value.cVal;
-    case VT_I2:
-        return value.iVal;
-    case VT_I4:
-    case VT_INT:
-        return value.lVal;
-    case VT_I8:
-        return value.llVal;
-    case VT_UI1:
-        return value.bVal;
-    case VT_UI2:
-        return value.uiVal;
-    case VT_UI4:
-    case VT_UINT:
-        return value.ulVal;
-    case VT_UI8:
-        return value.ullVal;
-    case VT_R4:
-        return value.fltVal;
-    case VT_R8:
-    case VT_DATE:
-        return value.dblVal;
-    default:
-        return std::nullopt;
-    }
+    return withNumberType(value.vt, [&value]<class Number>(Number held) -> std::optional<ExactNumber> {
+        if constexpr (kIsNumber<Number>) {
+            // Every field of the value starts where the widest does.
+            std::memcpy(&held, &value.llVal, sizeof held);
+            return held;
+        } else {
+            return std::nullopt;
+        }
+    });
 }
 
 std::optional<ExactNumber> numberFromText(const QString& text, VARTYPE wanted)
@@ -93,11 +109,12 @@ HRESULT toInteger(ExactNumber number, bool fromBool, VARIANT& result)
 }
 
 template <class Real>
-HRESULT toReal(ExactNumber number, Real& result)
+HRESULT toReal(ExactNumber number, VARIANT& result)
 {
     if (std::isfinite(number) && std::abs(number) > std::numeric_limits<Real>::max())
         return DISP_E_OVERFLOW;
-    result = static_cast<Real>(number);
+    const auto real = static_cast<Real>(number);
+    std::memcpy(&result.llVal, &real, sizeof real);
     return S_OK;
 }
 
@@ -110,38 +127,21 @@ HRESULT toNumber(const VARIANT& source, VARTYPE type, VARIANT& result)
         return DISP_E_TYPEMISMATCH;
 
     const bool fromBool = source.vt == VT_BOOL;
-    switch (type) {
-    case VT_BOOL:
+    if (type == VT_BOOL) {
         result.boolVal = *number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
-    case VT_I1:
-        return toInteger<std::int8_t>(*number, fromBool, result);
-    case VT_I2:
-        return toInteger<std::int16_t>(*number, fromBool, result);
-    case VT_I4:
-    case VT_INT:
-        return toInteger<std::int32_t>(*number, fromBool, result);
-    case VT_I8:
-        return toInteger<std::int64_t>(*number, fromBool, result);
-    case VT_UI1:
-        return toInteger<std::uint8_t>(*number, fromBool, result);
-    case VT_UI2:
-        return toInteger<std::uint16_t>(*number, fromBool, result);
-    case VT_UI4:
-    case VT_UINT:
-        return toInteger<std::uint32_t>(*number, fromBool, result);
-    case VT_UI8:
-        return toInteger<std::uint64_t>(*number, fromBool, result);
-    case VT_R4:
-        return toReal(*number, result.fltVal);
-    case VT_R8:
-        return toReal(*number, result.dblVal);
-    case VT_DATE:
-        return SUCCEEDED(toReal(*number, result.date)) && CalendarFromDate(result.date) ? S_OK
-                                                                                        : DISP_E_OVERFLOW;
-    default:
-        return DISP_E_TYPEMISMATCH;
     }
+    if (type == VT_DATE)
+        return SUCCEEDED(toReal<DATE>(*number, result)) && CalendarFromDate(result.date) ? S_OK
+                                                                                         : DISP_E_OVERFLOW;
+    return withNumberType(type, [&]<class Number>(Number) {
+        if constexpr (std::is_integral_v<Number>)
+            return toInteger<Number>(*number, fromBool, result);
+        else if constexpr (kIsNumber<Number>)
+            return toReal<Number>(*number, result);
+        else
+            return DISP_E_TYPEMISMATCH;
+    });
 }
 
 std::optional<QString> printed(const VARIANT& value)

@@ -15,15 +15,25 @@ public:
         beginGroup(section);
     }
 
-    // An empty section asks only for the application.
+    // The groups that the two names stand for, as Qt stores them: "a/b" is two groups, "" none.
+    static QStringList GroupsOf(const QString& application, const QString& section)
+    {
+        return (application + u'/' + section).split(u'/', Qt::SkipEmptyParts);
+    }
+
+    // An empty section asks only for the application. No group at all would be the store of every
+    // application, which no name reaches.
     static bool HasGroup(const QString& application, const QString& section)
     {
+        const QStringList groups = GroupsOf(application, section);
         vrx::KVersionSettings settings;
         BeginBaseGroups(settings);
-        if (!settings.childGroups().contains(application))
-            return false;
-        settings.beginGroup(application);
-        return section.isEmpty() || settings.childGroups().contains(section);
+        for (const QString& group : groups) {
+            if (!settings.childGroups().contains(group))
+                return false;
+            settings.beginGroup(group);
+        }
+        return !groups.isEmpty();
     }
 
     // Asks first, because Qt would keep in memory a change that it cannot store.
@@ -77,8 +87,8 @@ HRESULT VbaGlobal::GetSetting(JSApiCall* call)
 HRESULT VbaGlobal::SaveSetting(JSApiCall* call)
 {
     const Setting setting(call->arguments);
-    // Qt stores nothing under an empty key.
-    if (setting.key.isEmpty())
+    // Qt stores nothing under an empty key, and nothing else could read a value outside every group.
+    if (setting.key.isEmpty() || ZybProgramSettings::GroupsOf(setting.application, setting.section).isEmpty())
         return E_FAIL;
     ZybProgramSettings settings(setting.application, setting.section);
     return settings.store([&] { settings.setValue(setting.key, setting.value); });

@@ -125,6 +125,21 @@ TEST_F(Globals, KeepSettingsInTheirOwnGroups)
     EXPECT_EQ(vrx::config::value("zodar/ZODAR Program Settings/App/T/k").toString(), "t");
 }
 
+// Qt takes a slash for the border between two groups, and an empty name for none.
+TEST_F(Globals, ReadBackSettingsWhoseNamesAreNoSingleGroup)
+{
+    for (const char* names : {"'a/b', 'S'", "'', 'S'", "'A', 'x/y'", "'//c', 'S/'"}) {
+        EXPECT_EQ(evaluate(QString("SaveSetting(%1, 'k', 'v'), GetSetting(%1, 'k', 'lost')").arg(names)), "v")
+            << names;
+        EXPECT_EQ(evaluate(QString("DeleteSetting(%1), GetSetting(%1, 'k', 'gone')").arg(names)), "gone")
+            << names;
+    }
+    expectAll({{"SaveSetting('App', 'S', 'k', 'kept')", "undefined"}});
+    expectFailures(
+        {"SaveSetting('', '/', 'k', 'v')", "DeleteSetting('', '')", "DeleteSetting('/', '', 'k')"});
+    EXPECT_EQ(evaluate("GetSetting('App', 'S', 'k')"), "kept");
+}
+
 TEST(Settings, ThatCannotBeStoredAreAnError)
 {
     const ScratchFolder folder;
