@@ -10,8 +10,8 @@
 
 #include <zodar/engine.h>
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 // Any notification and any script may close the project, so its operations hold it while they run.
 class KZybProject : public KCoreObject<IKJSProjectInternals>, public IKJSEventCaller, public IProjectHost
@@ -147,8 +147,9 @@ private:
 
     QString m_name = "Project";
     ProjectProperty m_property;
-    std::map<QString, FunctionData> m_functionData; // by name, whether or not there is such a function
-    std::optional<TiXmlElement> m_extension;        // somebody else's part of the project document
+    // By name, whether or not there is such a function. Its nodes stay put, so texts lent out stay valid.
+    std::unordered_map<QString, FunctionData> m_functionData;
+    std::optional<TiXmlElement> m_extension; // somebody else's part of the project document
     int m_userValue = 0;
     int m_mode = 1;
     bool m_modified = false;

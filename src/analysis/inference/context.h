@@ -31,7 +31,11 @@ public:
 
     KJSScope* CreateScope(const AstNode& node, KJSScope* parent);
     // The scope that the node opens, or null.
-    KJSScope* BoundValue(const AstNode& node) const { return m_bindings.value(&node); }
+    KJSScope* BoundValue(const AstNode& node) const
+    {
+        const auto found = m_bindings.find(&node);
+        return found == m_bindings.end() ? nullptr : found->second;
+    }
 
     bool QueryTypeInfo(ObjectId typeId, CompletionList& out) override
     {
@@ -48,7 +52,7 @@ private:
 
     KJSObjectMgr& m_next;
     KJSContextExtender* m_extender;
-    QHash<const AstNode*, KJSScope*> m_bindings;
+    std::unordered_map<const AstNode*, KJSScope*> m_bindings; // kept at its size, as the objects' table
 };
 
 } // namespace KJSLint

@@ -55,7 +55,11 @@ public:
 protected:
     explicit KJSObjectMgr(ObjectId firstId) : m_firstId(firstId), m_nextId(firstId) {}
 
-    KJSObject* findObject(ObjectId id) const { return m_objects.value(id); }
+    KJSObject* findObject(ObjectId id) const
+    {
+        const auto found = m_objects.find(id);
+        return found == m_objects.end() ? nullptr : found->second;
+    }
     KJSObject* enterObject(ObjectId id, KJSObject* object) { return m_objects[id] = object; }
     // Ends every value.
     void clear();
@@ -67,7 +71,9 @@ private:
     ObjectId m_nextId;
     std::vector<std::unique_ptr<KJSObjectBase>> m_owned;
     std::deque<KJSPropertyObject> m_temporaries;
-    QHash<ObjectId, KJSObject*> m_objects;
+    // Emptied for each analysis but kept at its size: in a large project, freeing and growing the table on
+    // every keystroke made the allocator gather all the small blocks freed before, again and again.
+    std::unordered_map<ObjectId, KJSObject*> m_objects;
     QHash<ObjectId, KJSCustomPrimitive*> m_customs;
     QHash<int, KJSPrimitive*> m_primitives;
     std::unordered_map<const KJSObject*, KJSObject*> m_copies;

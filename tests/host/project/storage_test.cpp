@@ -77,6 +77,27 @@ TEST_F(ProjectDocument, SavesMarksWhereTheirLinesHaveGone)
     EXPECT_EQ(line.breakPointCondition(), "x");
 }
 
+TEST_F(ProjectDocument, KeepsFunctionDataForFunctionsThatComeLater)
+{
+    IKJSProject& loaded = host.open("Stored", R"(<document>
+        <codemodule name="A" id="1"><codetext>function f() {}</codetext></codemodule>
+        <functionsdata>
+            <functiondata name="f"><shortcut>k</shortcut><description>Now</description></functiondata>
+            <functiondata name="later"><description>Soon</description></functiondata>
+        </functionsdata></document>)");
+    EXPECT_FALSE(SaveProject(loaded).contains("Soon"));
+
+    Query<IKJSModuleCode>(loaded.GetActiveModule())->GetDocument()->SetPlainText("function later() {}");
+    loaded.SetFunctionDescription(u"f", nullptr);
+    const QByteArray saved = SaveProject(loaded);
+    EXPECT_TRUE(saved.contains("<description>Soon</description>"));
+    EXPECT_FALSE(saved.contains("Now"));
+
+    // Taking the description away takes the shortcut with it.
+    Query<IKJSModuleCode>(loaded.GetActiveModule())->GetDocument()->SetPlainText("function f() {}");
+    EXPECT_EQ(loaded.GetFunctionShortcut(loaded.GetFunctions()->FindByName(u"f")), nullptr);
+}
+
 TEST_F(ProjectDocument, IsReadTolerantly)
 {
     IKJSProject& loaded = host.open("Stored", R"(<other><name>a/b</name><activemodule>9</activemodule><!-- -->
