@@ -77,7 +77,6 @@ HRESULT KZybCodeDocument::SetPlainText(const QString& text)
 
     const EditBlock oneChange(this);
     clear();
-    m_store.reserve(newText.count(u'\n') + 1);
     insertText(0, newText);
     return S_OK;
 }

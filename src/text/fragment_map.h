@@ -1,11 +1,14 @@
 #pragma once
 
+#include "text/chunked_array.h"
+
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <utility>
 
 // A sequence of nodes, each with `kFields` sizes, that finds a node by a sum of sizes, and the reverse, in
-// logarithmic time. It is an AVL tree in one array. A node keeps its index for life; index 0 means none.
+// logarithmic time. It is an AVL tree whose nodes lie in arrays that grow by chunks. A node keeps its index
+// for life; index 0 means none.
 template <class Data, int kFields>
 class KFragmentMap
 {
@@ -20,18 +23,12 @@ public:
 
     void clear()
     {
-        m_nodes.assign(1, Node{});
-        m_nodes.reserve(kInitialCapacity);
+        m_nodes.clear();
+        m_nodes.emplace_back();
         m_data.clear();
-        m_data.resize(1);
+        m_data.emplace_back();
         m_header = {};
         m_totals = {};
-    }
-
-    void reserve(std::size_t nodes)
-    {
-        m_nodes.reserve(nodes + 1);
-        m_data.reserve(nodes + 1);
     }
 
     int nodeCount() const { return m_header.nodeCount; }
@@ -41,7 +38,7 @@ public:
         return node > 0 && node < static_cast<int>(m_nodes.size()) && m_nodes[node].height > 0;
     }
 
-    // References last until the next insertion.
+    // References last as long as their node.
     Data& operator[](int node) { return m_data[node]; }
     const Data& operator[](int node) const { return m_data[node]; }
     int size(int node, int field = 0) const { return m_nodes[node].size[field]; }
@@ -69,9 +66,11 @@ public:
     int position(int node, int field = 0) const
     {
         int sum = m_nodes[node].leftSum[field];
-        for (int above = m_nodes[node].parent; above != 0; node = above, above = m_nodes[node].parent) {
-            if (m_nodes[above].child[Right] == node)
-                sum += m_nodes[above].leftSum[field] + m_nodes[above].size[field];
+        for (int above = m_nodes[node].parent; above != 0;) {
+            const Node& at = m_nodes[above];
+            if (at.child[Right] == node)
+                sum += at.leftSum[field] + at.size[field];
+            node = std::exchange(above, at.parent);
         }
         return sum;
     }
@@ -83,12 +82,15 @@ public:
 
     void setSize(int node, int size, int field = 0)
     {
-        const int growth = size - m_nodes[node].size[field];
-        m_nodes[node].size[field] = size;
+        Node& resized = m_nodes[node];
+        const int growth = size - resized.size[field];
+        resized.size[field] = size;
         m_totals[field] += growth;
-        for (int above = m_nodes[node].parent; above != 0; node = above, above = m_nodes[node].parent) {
-            if (m_nodes[above].child[Left] == node)
-                m_nodes[above].leftSum[field] += growth;
+        for (int above = resized.parent; above != 0;) {
+            Node& at = m_nodes[above];
+            if (at.child[Left] == node)
+                at.leftSum[field] += growth;
+            node = std::exchange(above, at.parent);
         }
     }
 
@@ -128,7 +130,6 @@ public:
     }
 
 private:
-    static constexpr int kInitialCapacity = 64;
     enum Side { Left, Right };
     using Sizes = std::array<int, kFields>;
 
@@ -154,8 +155,8 @@ private:
 
     int outermost(int node, Side side) const
     {
-        while (m_nodes[node].child[side] != 0)
-            node = m_nodes[node].child[side];
+        for (int child = m_nodes[node].child[side]; child != 0; child = m_nodes[child].child[side])
+            node = child;
         return node;
     }
 
@@ -163,9 +164,12 @@ private:
     {
         if (const int child = m_nodes[node].child[side])
             return outermost(child, opposite(side));
-        while (m_nodes[node].parent != 0 && sideOf(node) == side)
-            node = m_nodes[node].parent;
-        return m_nodes[node].parent;
+        for (int above = m_nodes[node].parent; above != 0; above = m_nodes[above].parent) {
+            if (m_nodes[above].child[side] != node)
+                return above;
+            node = above;
+        }
+        return 0;
     }
 
     int allocate()
@@ -175,8 +179,8 @@ private:
             m_header.freeList = m_nodes[node].parent;
         } else {
             node = static_cast<int>(m_nodes.size());
-            m_data.resize(m_nodes.size() + 1);
             m_nodes.emplace_back();
+            m_data.emplace_back();
         }
         m_nodes[node] = {.height = 1};
         ++m_header.nodeCount;
@@ -269,8 +273,8 @@ private:
     }
 
     // Apart, so that a search touches few cache lines. Element 0 of each stays blank.
-    std::vector<Node> m_nodes;
-    std::vector<Data> m_data;
+    ChunkedArray<Node> m_nodes;
+    ChunkedArray<Data> m_data;
     KFragmentMapHeader m_header;
     Sizes m_totals{};
 };

@@ -110,12 +110,6 @@ void TextStore::removeSeparator(int position, int line)
     m_fragments.erase_single(m_fragments.findNode(position));
 }
 
-void TextStore::reserve(int lines)
-{
-    m_lines.reserve(lines);
-    m_fragments.reserve(2 * static_cast<std::size_t>(lines)); // a text and a separator each
-}
-
 void TextStore::clear()
 {
     m_buffer.clear();

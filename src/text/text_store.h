@@ -68,8 +68,6 @@ public:
 
     // Leaves no line at all.
     void clear();
-    // Makes room for a text of so many lines, which spares a long one its repeated moves.
-    void reserve(int lines);
 
 private:
     bool isContinuedAt(int fragment, int stringPosition) const;
