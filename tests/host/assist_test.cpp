@@ -101,7 +101,9 @@ TEST_F(Assist, CompletesMembers)
 
 TEST_F(Assist, OffersTheConstantsOfAnExpectedEnumeration)
 {
-    for (const char* source : {"MsgBox('a', ^)", "MsgBox('a', js^, 'b')"})
+    // Also while the ")" is still to be typed.
+    for (const char* source : {"MsgBox('a', ^)", "MsgBox('a', js^, 'b')", "MsgBox('a', ^", "MsgBox('a',^",
+                               "function f() {\n    MsgBox('a', js^\n}"})
         EXPECT_EQ(list(source, CompletionFlag::ValueHints).value("jsYesNo"), TypeFlag::Number) << source;
     EXPECT_TRUE(
         list("var answer = MsgBox('a'); answer = ^", CompletionFlag::ValueHints).contains("jsResultYes"));
@@ -137,6 +139,10 @@ TEST_F(Assist, MarksTheCurrentParameter)
                    {f + "f(a, ^bc)", second},
                    {f + "f(a,^)", second},
                    {f + "f(a, [1, 2, ^3])", second},
+                   {f + "f(a,^", second},
+                   {f + "function g() {\n    f(a, b^\n}", second},
+                   {f + "f(a)^", "f(a : ?, b : ?, c : ?)"},
+                   {f + "f^(a, b); g(1, 2, 3)", "f(<b>a : ?</b>, b : ?, c : ?)"},
                    {f + "^f(a)", ""},
                    {"parseInt('1', ^)", "parseInt(text : string, <b><i>radix : number</i></b>) As number"},
                });

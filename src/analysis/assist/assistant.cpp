@@ -130,22 +130,42 @@ bool KJSAssistant::listNames(int start, int end, const QString& prefix, Completi
     return true;
 }
 
+// An argument list whose ")" is still to be typed ends with its last argument, so it also holds the blanks
+// after it, where the next argument is about to begin.
+int KJSAssistant::argumentsEnd(const ExpressionList& arguments) const
+{
+    const Nodes<>& all = arguments.elements();
+    const int contentEnd = all.empty() ? arguments.start.offset + 1 : all.back()->end.offset;
+    int end = arguments.end.offset;
+    if (end > contentEnd && end <= m_source.size() && m_source[end - 1] == ')')
+        return end;
+    while (end < m_source.size() && (m_source[end] == ' ' || m_source[end] == '\t'))
+        ++end;
+    return end + 1;
+}
+
 int KJSAssistant::ArgumentIndexAt(const ExpressionList& arguments, int position) const
 {
     const Nodes<>& all = arguments.elements();
-    if (position < arguments.start.offset || position >= arguments.end.offset
+    if (position < arguments.start.offset || position >= argumentsEnd(arguments)
         || (all.empty() && position == arguments.start.offset))
         return KJSFunction::kNoArgument;
 
-    const auto next =
-        std::ranges::find_if(all, [&](const Owned<>& argument) { return argument->end.offset > position; });
-    if (next == all.begin())
-        return 0;
-
-    // Commas inside the next argument are its own.
-    const int gapStart = (*std::prev(next))->end.offset;
-    const int gapEnd = next == all.end() ? position : std::clamp((*next)->start.offset, gapStart, position);
-    return (next - all.begin() - 1) + m_source.midRef(gapStart, gapEnd - gapStart).count(',');
+    // The commas between the arguments before the position. Those inside an argument are its own, and a
+    // placeholder (for an argument or a ")" not yet typed) covers no text.
+    int index = 0;
+    int gapStart = arguments.start.offset + 1;
+    for (const Owned<>& argument : all) {
+        if (argument->isPlaceholder)
+            continue;
+        if (argument->start.offset >= position)
+            break;
+        index += m_source.midRef(gapStart, std::max(0, argument->start.offset - gapStart)).count(',');
+        gapStart = argument->end.offset;
+        if (gapStart >= position)
+            return index;
+    }
+    return index + m_source.midRef(gapStart, std::max(0, position - gapStart)).count(',');
 }
 
 bool KJSAssistant::scopeNamesAt(int position, QSet<QString>& names) const

@@ -29,6 +29,7 @@ private:
     bool listValueHints(int start, int end, CompletionList& out) const;
     KJSLint::KJSObjectBase* expectedValue(KJSLint::NodePath path, int end) const;
     bool listNames(int start, int end, const QString& prefix, CompletionList& out) const;
+    int argumentsEnd(const KJSLint::ExpressionList& arguments) const;
     int ArgumentIndexAt(const KJSLint::ExpressionList& arguments, int position) const;
 
     KJSLint::KJSContext& m_context;
