@@ -159,6 +159,10 @@ TEST_F(Assist, AnswersTheOtherRequests)
     EXPECT_TRUE(analyzer().GetScopeNames(module, type("var a^;"), &names));
     EXPECT_EQ(sorted(names.values()), "Evaluate Form1 a sharedCount sharedText");
     EXPECT_EQ(analyzer().GetExpressionTextAt(module, type("x = a.b^c.d;")), "a.bc");
+    const int end = type("f(a, ^");
+    for (const int outside : {-1, end + 1})
+        for (const QuickInfoMode mode : {QuickInfoMode::Info, QuickInfoMode::Signature})
+            EXPECT_EQ(analyzer().GetQuickInfo(module, outside, mode), "") << outside;
 
     const QString source = "1 + sharedC";
     const auto listAt = [&](int& position) {

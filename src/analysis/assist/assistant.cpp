@@ -56,7 +56,7 @@ KJSObjectBase* KJSAssistant::evaluate(const AstNode* node, const NodePath& path)
 // Where the spaces and tabs that end here begin.
 int KJSAssistant::blanksBefore(int end) const
 {
-    while (end > 0 && isBlank(m_source[end - 1]))
+    while (end > 0 && end <= m_source.size() && isBlank(m_source[end - 1]))
         --end;
     return end;
 }
