@@ -101,7 +101,9 @@ TEST_F(Assist, CompletesMembers)
 
 TEST_F(Assist, OffersTheConstantsOfAnExpectedEnumeration)
 {
-    for (const char* source : {"MsgBox('a', ^)", "MsgBox('a', js^, 'b')"})
+    // Also while the ")" is still to be typed.
+    for (const char* source : {"MsgBox('a', ^)", "MsgBox('a', js^, 'b')", "MsgBox('a', ^", "MsgBox('a',^",
+                               "function f() {\n    MsgBox('a', js^\n}"})
         EXPECT_EQ(list(source, CompletionFlag::ValueHints).value("jsYesNo"), TypeFlag::Number) << source;
     EXPECT_TRUE(
         list("var answer = MsgBox('a'); answer = ^", CompletionFlag::ValueHints).contains("jsResultYes"));
@@ -137,6 +139,13 @@ TEST_F(Assist, MarksTheCurrentParameter)
                    {f + "f(a, ^bc)", second},
                    {f + "f(a,^)", second},
                    {f + "f(a, [1, 2, ^3])", second},
+                   {f + "f(a,^", second},
+                   {f + "f(a, ^", second},
+                   {f + "function g() {\n    f(a, b^\n}", second},
+                   {f + "function g() {\n    f(a, b, \t^\n}", "f(a : ?, b : ?, <b>c : ?</b>)"},
+                   {f + "f(a)  ^", ""},
+                   {f + "f(a)^", "f(a : ?, b : ?, c : ?)"},
+                   {f + "f^(a, b); g(1, 2, 3)", "f(<b>a : ?</b>, b : ?, c : ?)"},
                    {f + "^f(a)", ""},
                    {"parseInt('1', ^)", "parseInt(text : string, <b><i>radix : number</i></b>) As number"},
                });
@@ -150,6 +159,10 @@ TEST_F(Assist, AnswersTheOtherRequests)
     EXPECT_TRUE(analyzer().GetScopeNames(module, type("var a^;"), &names));
     EXPECT_EQ(sorted(names.values()), "Evaluate Form1 a sharedCount sharedText");
     EXPECT_EQ(analyzer().GetExpressionTextAt(module, type("x = a.b^c.d;")), "a.bc");
+    const int end = type("f(a, ^");
+    for (const int outside : {-1, end + 1})
+        for (const QuickInfoMode mode : {QuickInfoMode::Info, QuickInfoMode::Signature})
+            EXPECT_EQ(analyzer().GetQuickInfo(module, outside, mode), "") << outside;
 
     const QString source = "1 + sharedC";
     const auto listAt = [&](int& position) {

@@ -10,6 +10,11 @@ namespace {
 
 using Reference = OfKind<Kind::Identifier, Kind::MemberExpression>;
 
+bool isBlank(QChar unit)
+{
+    return unit == ' ' || unit == '\t';
+}
+
 const AstNode* lastOf(const NodePath& path)
 {
     return path.empty() ? nullptr : path.back();
@@ -48,6 +53,14 @@ KJSObjectBase* KJSAssistant::evaluate(const AstNode* node, const NodePath& path)
     return evalNodeType(node, m_context, scopeForPath(path));
 }
 
+// Where the spaces and tabs that end here begin.
+int KJSAssistant::blanksBefore(int end) const
+{
+    while (end > 0 && end <= m_source.size() && isBlank(m_source[end - 1]))
+        --end;
+    return end;
+}
+
 // Where the word that ends here begins.
 int KJSAssistant::wordBeforeCursor(int end) const
 {
@@ -78,10 +91,8 @@ bool KJSAssistant::ListMembersAt(int& position, QString& prefix, int flags, Comp
 
 bool KJSAssistant::listValueHints(int start, int end, CompletionList& out) const
 {
-    if (start == end) {
-        while (start > 0 && (m_source[start - 1] == ' ' || m_source[start - 1] == '\t'))
-            --start;
-    }
+    if (start == end)
+        start = blanksBefore(start);
     const KJSCustomPrimitive* const enumeration = asCustomPrimitive(expectedValue(pathTo(start), end));
     return enumeration && m_context.QueryTypeInfo(enumeration->typeId(), out);
 }
@@ -130,22 +141,42 @@ bool KJSAssistant::listNames(int start, int end, const QString& prefix, Completi
     return true;
 }
 
+// An argument list whose ")" is still to be typed ends with its last argument, so it also holds the blanks
+// after it, where the next argument is about to begin.
+int KJSAssistant::argumentsEnd(const ExpressionList& arguments) const
+{
+    const Nodes<>& all = arguments.elements();
+    const int contentEnd = all.empty() ? arguments.start.offset + 1 : all.back()->end.offset;
+    int end = arguments.end.offset;
+    if (end > contentEnd && end <= m_source.size() && m_source[end - 1] == ')')
+        return end;
+    while (end < m_source.size() && isBlank(m_source[end]))
+        ++end;
+    return end + 1;
+}
+
 int KJSAssistant::ArgumentIndexAt(const ExpressionList& arguments, int position) const
 {
     const Nodes<>& all = arguments.elements();
-    if (position < arguments.start.offset || position >= arguments.end.offset
+    if (position < arguments.start.offset || position >= argumentsEnd(arguments)
         || (all.empty() && position == arguments.start.offset))
         return KJSFunction::kNoArgument;
 
-    const auto next =
-        std::ranges::find_if(all, [&](const Owned<>& argument) { return argument->end.offset > position; });
-    if (next == all.begin())
-        return 0;
-
-    // Commas inside the next argument are its own.
-    const int gapStart = (*std::prev(next))->end.offset;
-    const int gapEnd = next == all.end() ? position : std::clamp((*next)->start.offset, gapStart, position);
-    return (next - all.begin() - 1) + m_source.midRef(gapStart, gapEnd - gapStart).count(',');
+    // The commas between the arguments before the position. Those inside an argument are its own, and a
+    // placeholder (for an argument or a ")" not yet typed) covers no text.
+    int index = 0;
+    int gapStart = arguments.start.offset + 1;
+    for (const Owned<>& argument : all) {
+        if (argument->isPlaceholder)
+            continue;
+        if (argument->start.offset >= position)
+            break;
+        index += m_source.midRef(gapStart, std::max(0, argument->start.offset - gapStart)).count(',');
+        gapStart = argument->end.offset;
+        if (gapStart >= position)
+            return index;
+    }
+    return index + m_source.midRef(gapStart, std::max(0, position - gapStart)).count(',');
 }
 
 bool KJSAssistant::scopeNamesAt(int position, QSet<QString>& names) const
@@ -157,12 +188,26 @@ bool KJSAssistant::scopeNamesAt(int position, QSet<QString>& names) const
     return true;
 }
 
-QString KJSAssistant::quickInfoAt(int position, QuickInfoMode mode) const
+// The path to the node that quick information or signature help is about.
+NodePath KJSAssistant::describedPath(int position, QuickInfoMode mode) const
 {
     NodePath path = pathTo(position);
     climbTo<OfKind<Kind::Identifier, Kind::MemberExpression, Kind::CallExpression>>(path);
     if (mode != QuickInfoMode::Info)
         climbTo<CallExpression>(path);
+    return path;
+}
+
+QString KJSAssistant::quickInfoAt(int position, QuickInfoMode mode) const
+{
+    NodePath path = describedPath(position, mode);
+    if (mode != QuickInfoMode::Info && !isKind(lastOf(path), Kind::CallExpression)) {
+        // The blanks after an argument list whose ")" is still to be typed are still inside the call.
+        NodePath before = describedPath(blanksBefore(position), mode);
+        const auto* const call = nodeAs<CallExpression>(lastOf(before));
+        if (call && position < argumentsEnd(*call->arguments()))
+            path = std::move(before);
+    }
 
     if (const auto* const call = nodeAs<CallExpression>(lastOf(path))) {
         const bool isOnCallee =

@@ -24,12 +24,15 @@ private:
     KJSLint::KJSScope& scopeForPath(const KJSLint::NodePath& path) const;
     KJSLint::KJSObjectBase* evaluate(const KJSLint::AstNode* node, const KJSLint::NodePath& path) const;
 
+    int blanksBefore(int end) const;
     int wordBeforeCursor(int end) const;
     QString dottedTextBefore(int end) const;
     bool listValueHints(int start, int end, CompletionList& out) const;
     KJSLint::KJSObjectBase* expectedValue(KJSLint::NodePath path, int end) const;
     bool listNames(int start, int end, const QString& prefix, CompletionList& out) const;
+    int argumentsEnd(const KJSLint::ExpressionList& arguments) const;
     int ArgumentIndexAt(const KJSLint::ExpressionList& arguments, int position) const;
+    KJSLint::NodePath describedPath(int position, QuickInfoMode mode) const;
 
     KJSLint::KJSContext& m_context;
     const KJSLint::AstNode* m_root;
