@@ -67,6 +67,7 @@ void InspectorSession::startDebugger()
     if (std::exchange(m_debuggerStarted, true))
         return;
     request("Debugger.enable", {{"maxScriptsCacheSize", 0}});
+    m_runtime.watchHeap();
     request("Debugger.setBlackboxPatterns",
             {{"patterns", QJsonArray{u'^' + BuiltinScripts::kScheme.toString()}}});
 }

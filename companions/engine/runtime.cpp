@@ -135,6 +135,13 @@ void Runtime::throwIfHeapExhausted()
         throw std::runtime_error("a script has filled the engine's heap");
 }
 
+void Runtime::watchHeap()
+{
+    constexpr std::size_t kKeepTheLimit = 0;
+    isolate()->RemoveNearHeapLimitCallback(onHeapFull, kKeepTheLimit);
+    isolate()->AddNearHeapLimitCallback(onHeapFull, this);
+}
+
 // The script needs room to unwind in; without it V8 would end the process.
 std::size_t Runtime::onHeapFull(void* runtime, std::size_t limit, std::size_t)
 {
