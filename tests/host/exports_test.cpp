@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 using testing::IsEmpty;
@@ -132,13 +134,13 @@ TEST(Exports, TheLibraryExportsItsPublicInterfacesAndNoInternals)
     EXPECT_THAT(missing, IsEmpty());
 }
 
-// The platform's headers declare what it exports; none of it comes from the standard library's templates or
-// is a lambda.
+// The platform's headers declare what it exports. None of it is the standard library's or Qt's, a lambda, or
+// the type information of a type that is not a class.
 TEST(Exports, ThePlatformLibraryExportsOnlyItsOwn)
 {
-    const QStringList foreign =
-        without(exportsOf(BuildPath("lib/zodar/libzodar_platform.so")),
-                [](const QString& name) { return !name.startsWith("std::") && !name.contains("lambda"); });
+    static const QRegularExpression kForeign(R"(^(std::|Q[A-Za-z]+(::|<)|void |.*\{lambda))");
+    const QStringList foreign = without(exportsOf(BuildPath("lib/zodar/libzodar_platform.so")),
+                                        [](const QString& name) { return !kForeign.match(name).hasMatch(); });
     EXPECT_THAT(foreign, IsEmpty());
 }
 
