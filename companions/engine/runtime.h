@@ -73,7 +73,7 @@ private:
         v8::Global<v8::Message> message;
     };
 
-    static std::size_t onHeapFull(void* runtime, std::size_t limit, std::size_t);
+    static std::size_t onHeapFull(void* runtime, std::size_t limit, std::size_t initialLimit);
     static void onRejection(v8::PromiseRejectMessage event);
     void finishOutermostCall();
     void endStop();
