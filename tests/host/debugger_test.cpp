@@ -250,6 +250,13 @@ TEST_F(Debugger, TheConsoleWritesToTheOutputOrToTheSink)
     EXPECT_THAT(output, ElementsAre("4"));
 }
 
+// Together they would fill the heap.
+TEST_F(Debugger, TheConsoleKeepsNoValueThatItHasShown)
+{
+    EXPECT_EQ(runBody("for (let i = 0; i < 40; ++i) console.log([new Array(2e6).fill(i)]);"), "undefined");
+    EXPECT_EQ(output.size(), 40);
+}
+
 TEST_F(Debugger, EvaluatesAmongTheGlobalsOfADocument)
 {
     run(project);
