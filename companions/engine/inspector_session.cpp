@@ -33,6 +33,12 @@ QString fromInspector(const v8_inspector::StringView& text)
     return QString(reinterpret_cast<const QChar*>(text.characters16()), length);
 }
 
+QString requestText(const char* method, const QJsonObject& parameters = {})
+{
+    const QJsonObject message{{"id", kRequestId}, {"method", method}, {"params", parameters}};
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
 // The parameters of an event of the given method; null for any other event.
 QString parametersOf(const QString& event, QStringView method)
 {
@@ -67,15 +73,18 @@ void InspectorSession::startDebugger()
     if (std::exchange(m_debuggerStarted, true))
         return;
     request("Debugger.enable", {{"maxScriptsCacheSize", 0}});
+    m_runtime.watchHeap();
     request("Debugger.setBlackboxPatterns",
             {{"patterns", QJsonArray{u'^' + BuiltinScripts::kScheme.toString()}}});
 }
 
 InspectorSession::Reply InspectorSession::request(const char* method, const QJsonObject& parameters)
 {
-    const QJsonObject message{{"id", kRequestId}, {"method", method}, {"params", parameters}};
-    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    return dispatch(requestText(method, parameters));
+}
 
+InspectorSession::Reply InspectorSession::dispatch(QStringView text)
+{
     Reply reply;
     const IsolateScope scope(m_runtime.isolate());
     const QScopedValueRollback awaited(m_reply, &reply.json);
@@ -155,6 +164,9 @@ void InspectorSession::sendNotification(std::unique_ptr<v8_inspector::StringBuff
         return;
     const QString event = fromInspector(message->string());
     if (const QString console = parametersOf(event, u"Runtime.consoleAPICalled"); !console.isNull()) {
+        // V8 would keep every earlier message, and the values that it shows, for a client yet to come.
+        static const QString kDiscardEarlier = requestText("Runtime.discardConsoleEntries");
+        dispatch(kDiscardEarlier);
         releaseObjects(u"console");
         if (!m_runtime.isStopping())
             tellRoot(HostCommandId::ConsoleEvent, Utf16(console));

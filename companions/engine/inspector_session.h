@@ -31,6 +31,8 @@ public:
     // Scripts pay for the debugger only from the first time that it is needed.
     void startDebugger();
     Reply request(const char* method, const QJsonObject& parameters = {});
+    // The same for a request's whole text.
+    Reply dispatch(QStringView text);
     // A request after which V8 pauses as soon as it can.
     void step(const char* method, const QJsonObject& parameters = {});
     // A step past the end of a run must not pause the next one.

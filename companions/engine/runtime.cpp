@@ -135,9 +135,20 @@ void Runtime::throwIfHeapExhausted()
         throw std::runtime_error("a script has filled the engine's heap");
 }
 
-// The script needs room to unwind in; without it V8 would end the process.
-std::size_t Runtime::onHeapFull(void* runtime, std::size_t limit, std::size_t)
+void Runtime::watchHeap()
 {
+    constexpr std::size_t kKeepTheLimit = 0;
+    isolate()->RemoveNearHeapLimitCallback(onHeapFull, kKeepTheLimit);
+    isolate()->AddNearHeapLimitCallback(onHeapFull, this);
+}
+
+// The script needs room to unwind in; without it V8 would end the process. It gets that room once: a script
+// that fills it too has not stopped, because V8 holds the stop back while it evaluates a breakpoint's
+// condition, and would otherwise take all the memory there is before V8 ends the process all the same.
+std::size_t Runtime::onHeapFull(void* runtime, std::size_t limit, std::size_t initialLimit)
+{
+    if (limit > initialLimit)
+        return limit;
     auto* const self = static_cast<Runtime*>(runtime);
     self->m_heapExhausted = true;
     self->stop();

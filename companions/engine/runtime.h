@@ -48,6 +48,9 @@ public:
     // Answers true once for each time that a script was stopped because it had filled the heap.
     bool takeHeapExhausted() { return !m_executing && std::exchange(m_heapExhausted, false); }
     void throwIfHeapExhausted();
+    // V8 asks only the near-heap-limit callback that was added last. Its debugger adds one that pauses the
+    // script and lets it fill the heap, so once that has started, this puts the runtime's own back on top.
+    void watchHeap();
 
     // Where an evaluation goes that names no project. Null once the engine is gone.
     IV8Project* implicitProject() const { return activeProject ? activeProject : defaultProject; }
@@ -70,7 +73,7 @@ private:
         v8::Global<v8::Message> message;
     };
 
-    static std::size_t onHeapFull(void* runtime, std::size_t limit, std::size_t);
+    static std::size_t onHeapFull(void* runtime, std::size_t limit, std::size_t initialLimit);
     static void onRejection(v8::PromiseRejectMessage event);
     void finishOutermostCall();
     void endStop();

@@ -82,13 +82,13 @@ protected:
 class ZODAR_API KDefaultCallback : public IZYBInspectorCallback
 {
 public:
-    explicit KDefaultCallback(IKJSIDE* ide) : m_ide(ide) {}
-    KDefaultCallback(const KDefaultCallback&) = default;
-    KDefaultCallback& operator=(const KDefaultCallback&) = default;
+    explicit KDefaultCallback(IKJSIDE* ide);
+    KDefaultCallback(const KDefaultCallback& other);
+    KDefaultCallback& operator=(const KDefaultCallback& other);
 
     void OnResponse(const char16_t* json) override;
     void OnError(const char16_t* json) override;
-    virtual ~KDefaultCallback() = default;
+    virtual ~KDefaultCallback();
 
 protected:
     // These two get one of the protocol's remote objects.

@@ -84,6 +84,12 @@ constexpr KeyRow kKeys[] = {
     {VirtualKey::Apostrophe, XK_apostrophe},
 };
 
+// Any window may vanish between two requests, and Xlib's own handler would end the process for it.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 struct Desktop::Connection
@@ -206,8 +212,7 @@ struct Desktop::Connection
         XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &bell);
     }
 
-    // Any window may vanish between two requests, and Xlib's own handler would end the process for it.
-    XErrorHandler previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XErrorHandler previousHandler = XSetErrorHandler(ignoreError);
     Display* display = XOpenDisplay(nullptr);
 };
 

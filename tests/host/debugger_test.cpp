@@ -250,6 +250,13 @@ TEST_F(Debugger, TheConsoleWritesToTheOutputOrToTheSink)
     EXPECT_THAT(output, ElementsAre("4"));
 }
 
+// Together they would fill the heap.
+TEST_F(Debugger, TheConsoleKeepsNoValueThatItHasShown)
+{
+    EXPECT_EQ(runBody("for (let i = 0; i < 40; ++i) console.log([new Array(2e6).fill(i)]);"), "undefined");
+    EXPECT_EQ(output.size(), 40);
+}
+
 TEST_F(Debugger, EvaluatesAmongTheGlobalsOfADocument)
 {
     run(project);
@@ -261,6 +268,24 @@ TEST_F(Debugger, EvaluatesAmongTheGlobalsOfADocument)
     EXPECT_EQ(
         debugger.Evaluate(u"for (const all = [];;) all.push(new Array(1e7).fill(0))", 0, nullptr, nullptr),
         E_FAIL);
+    EXPECT_TRUE(ide.IsExecutionDisabled());
+}
+
+// Once it has started, V8's debugger would pause the script at the limit instead, and then end the process.
+TEST_F(Debugger, AScriptThatFillsTheHeapIsStoppedAlsoWhileDebugged)
+{
+    const char16_t* const filling = u"for (const all = [];;) all.push(new Array(1e7).fill(0))";
+    IKJSProject& growing =
+        open("function Main() {\n  Debug.Print('begun');\n  " + QStringView(filling).toString() + ";\n}");
+    line(growing, 0, 2).setBreakPoint(BreakPointStatus::Enabled, false, {});
+    EXPECT_EQ(run(growing), "error: failed");
+    EXPECT_THAT(pauses, ElementsAre("Main@Module1:2"));
+    EXPECT_TRUE(ide.IsExecutionDisabled());
+
+    ide.SetExecutionDisabled(false);
+    breakAt(1, 3);
+    actions = {[&] { EXPECT_EQ(debugger.Evaluate(filling, 0, nullptr, nullptr), S_OK); }};
+    EXPECT_EQ(run(project), "error: failed");
     EXPECT_TRUE(ide.IsExecutionDisabled());
 }
 

@@ -32,6 +32,12 @@ void showAt(IKJSIDE* ide, const QString& first, const QString& second)
 
 } // namespace
 
+// Out of line, so that an editor's own callbacks find them in the library.
+KDefaultCallback::KDefaultCallback(IKJSIDE* ide) : m_ide(ide) {}
+KDefaultCallback::KDefaultCallback(const KDefaultCallback& other) = default;
+KDefaultCallback& KDefaultCallback::operator=(const KDefaultCallback& other) = default;
+KDefaultCallback::~KDefaultCallback() = default;
+
 void KDefaultCallback::OnResponse(const char16_t* json)
 {
     const Json::Value reply = ParseJson(json);
