@@ -1,3 +1,5 @@
+#include "segments.h"
+
 #include <gmock/gmock.h>
 #include <suite/com_object.h>
 #include <suite/dirs.h>
@@ -17,6 +19,15 @@ class LiveObjectCheck : public testing::EmptyTestEventListener
     }
 
     int m_before = 0;
+};
+
+// Every test ends without a segment that would outlive this process.
+class SegmentCheck : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EXPECT_THAT(NamedSegmentsMadeHere(), testing::IsEmpty()) << "The test left shared memory behind.";
+    }
 };
 
 // Every test begins without settings or files of the user, also when several run in one process.
@@ -44,6 +55,7 @@ int main(int argc, char** argv)
 
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new LiveObjectCheck);
+    testing::UnitTest::GetInstance()->listeners().Append(new SegmentCheck);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshUser);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "support/segments.h"
+
 #include <os/named_event.h>
 #include <os/process_watch.h>
 #include <os/shared_segment.h>
@@ -90,4 +92,24 @@ TEST(SharedSegment, IsCreatedAlsoWhenTheSystemsKeyIsInUse)
     ASSERT_TRUE(peer.Attach("taken", 64));
     EXPECT_EQ(peer.bytes()[0], std::byte{2});
     EXPECT_EQ(earlier.bytes()[0], std::byte{1});
+}
+
+TEST(SharedSegment, GoesWithAPeerThatIsKilledAfterTheCreatorLeft)
+{
+    auto created = std::make_unique<os::SharedSegment>();
+    ASSERT_TRUE(created->Create("segment", 64));
+    const os::NamedEvent attached("attached");
+    const pid_t peer = fork();
+    if (peer == 0) {
+        os::SharedSegment segment;
+        if (segment.Attach("segment", 64))
+            attached.Set();
+        pause();
+    }
+    ASSERT_TRUE(attached.Wait(60s));
+    EXPECT_FALSE(os::SharedSegment().Attach("segment", 64)) << "a third party";
+    created.reset();
+    kill(peer, SIGKILL);
+    waitpid(peer, nullptr, 0);
+    EXPECT_THAT(NamedSegmentsMadeHere(), testing::IsEmpty());
 }
