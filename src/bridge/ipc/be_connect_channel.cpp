@@ -24,7 +24,7 @@ bool KIpcBeConnectChannel::ServeRequests()
     for (;;) {
         const os::NamedEvent* const requested = &event(Event::Notify);
         const auto result = os::NamedEvent::WaitForAny(
-            {requested, &event(Event::RenderNest), &event(Event::EndExec)}, kWaitStep);
+            {requested, &event(Event::RenderNest), &event(Event::EndExec)}, kWaitStep, kPromptAnswer);
         if (result.signalled == requested)
             serveRequest();
         else if (!result.timedOut || State() == ChannelState::Closed

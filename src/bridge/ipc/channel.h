@@ -68,6 +68,9 @@ protected:
     enum class Event { Scan, Connect, Notify, ConnectWait, EndExec, LevelNotify, RenderNest, Abandon };
 
     static constexpr int kSegmentSize = 4 << 20;
+    // The other side mostly answers within this. A wait for it stays awake as long, because waking a thread
+    // that slept costs more than the answer.
+    static constexpr std::chrono::microseconds kPromptAnswer{50};
 
     KIpcChannel(qint64 ownerProcessId, int serial);
 

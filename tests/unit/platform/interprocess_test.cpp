@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 #include <csignal>
 
 #include <sys/wait.h>
@@ -41,6 +43,23 @@ TEST(NamedEvent, OneWaitTakesAllSetsOfTheFirstEventThatIsSet)
     const os::NamedEvent outside("../escape");
     const auto failed = os::NamedEvent::WaitForAny({&outside}, os::NamedEvent::kForever);
     EXPECT_FALSE(failed.signalled || failed.timedOut);
+}
+
+TEST(NamedEvent, AWaitThatStaysAwakeTakesSignalsAndKeepsToItsLimit)
+{
+    const os::NamedEvent event("event");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(os::NamedEvent::WaitForAny({&event}, 1ms, 60s).timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+
+    for (const auto& [limit, awake, setAfter] :
+         {std::tuple{os::NamedEvent::kForever, 60'000ms, 1ms}, {60'000ms, 1ms, 20ms}}) {
+        const std::jthread setter([&] {
+            std::this_thread::sleep_for(setAfter);
+            event.Set();
+        });
+        EXPECT_EQ(os::NamedEvent::WaitForAny({&event}, limit, awake).signalled, &event);
+    }
 }
 
 TEST(SharedName, WhatAKilledProcessLeftIsPrivateAndBlocksNothing)
