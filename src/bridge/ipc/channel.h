@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/ipc/names.h"
 #include "bridge/ipc/records.h"
 
 #include <os/named_event.h>
@@ -65,7 +66,7 @@ public:
     const os::NamedEvent& InitFinishedEvent() const { return m_initFinished; }
 
 protected:
-    enum class Event { Scan, Connect, Notify, ConnectWait, EndExec, LevelNotify, RenderNest, Abandon };
+    using Event = zybipc::Event;
 
     static constexpr int kSegmentSize = 4 << 20;
     // The other side mostly answers within this. A wait for it stays awake as long, because waking a thread
@@ -83,7 +84,6 @@ private:
     struct ConnectionRecord;
 
     ConnectionRecord* record() const;
-    QString nameOf(Event which) const;
 
     const int m_serial;
     int m_execNesting = 0;
