@@ -21,13 +21,17 @@ class LiveObjectCheck : public testing::EmptyTestEventListener
     int m_before = 0;
 };
 
-// Every test ends without a segment that would outlive this process.
+// Every test ends without a segment that would outlive this process. An earlier process of the same id may
+// have left some.
 class SegmentCheck : public testing::EmptyTestEventListener
 {
+    void OnTestStart(const testing::TestInfo&) override { m_before = NamedSegmentsMadeHere(); }
     void OnTestEnd(const testing::TestInfo&) override
     {
-        EXPECT_THAT(NamedSegmentsMadeHere(), testing::IsEmpty()) << "The test left shared memory behind.";
+        EXPECT_EQ(NamedSegmentsMadeHere(), m_before) << "The test left shared memory behind.";
     }
+
+    std::vector<int> m_before;
 };
 
 // Every test begins without settings or files of the user, also when several run in one process.

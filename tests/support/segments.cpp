@@ -1,5 +1,6 @@
 #include "segments.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,5 +25,6 @@ std::vector<int> NamedSegmentsMadeHere()
         if (creator == getpid() && key != IPC_PRIVATE && !(mode & SHM_DEST))
             found.push_back(id);
     }
+    std::ranges::sort(found);
     return found;
 }

@@ -115,6 +115,7 @@ TEST(SharedSegment, IsCreatedAlsoWhenTheSystemsKeyIsInUse)
 
 TEST(SharedSegment, GoesWithAPeerThatIsKilledAfterTheCreatorLeft)
 {
+    const std::vector before = NamedSegmentsMadeHere();
     auto created = std::make_unique<os::SharedSegment>();
     ASSERT_TRUE(created->Create("segment", 64));
     const os::NamedEvent attached("attached");
@@ -130,5 +131,5 @@ TEST(SharedSegment, GoesWithAPeerThatIsKilledAfterTheCreatorLeft)
     created.reset();
     kill(peer, SIGKILL);
     waitpid(peer, nullptr, 0);
-    EXPECT_THAT(NamedSegmentsMadeHere(), testing::IsEmpty());
+    EXPECT_EQ(NamedSegmentsMadeHere(), before);
 }
