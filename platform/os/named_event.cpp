@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <poll.h>
+#include <sched.h>
 
 namespace os {
 
@@ -34,8 +35,10 @@ NamedEvent::WaitResult NamedEvent::WaitForAny(std::initializer_list<const NamedE
         const bool awakeStill = std::chrono::steady_clock::now() < awakeUntil;
         const int ready =
             poll(pipes.data(), pipes.size(), awakeStill ? 0 : static_cast<int>(deadline.remainingTime()));
-        if (ready == 0 && awakeStill)
+        if (ready == 0 && awakeStill) {
+            sched_yield();
             continue;
+        }
         if (ready == 0 || (ready < 0 && errno != EINTR))
             return {.timedOut = ready == 0};
         for (int index = 0; ready > 0 && index < pipes.size(); ++index) {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 using namespace zybipc;
+using namespace std::chrono_literals;
 
 // The texts end with zero units.
 struct KIpcChannel::ConnectionRecord
@@ -80,6 +81,7 @@ void KIpcChannel::EndExec()
 void KIpcChannel::Close()
 {
     KIpcChannel::SetState(ChannelState::Closed);
+    m_lateAnswers.clear();
     m_events.clear();
     m_segment.Detach();
     // A peer that was killed has cleaned up nothing.
@@ -109,6 +111,20 @@ const os::NamedEvent& KIpcChannel::event(Event which)
         return found->second;
     const ChannelIds ids{OwnerInfo().processId, PeerInfo().processId, m_serial};
     return m_events.emplace(which, EventName(which, ids)).first->second;
+}
+
+os::NamedEvent::WaitResult KIpcChannel::waitForAny(std::initializer_list<const os::NamedEvent*> events,
+                                                   std::chrono::milliseconds step)
+{
+    const os::NamedEvent* const first = *events.begin();
+    const auto start = std::chrono::steady_clock::now();
+    const os::NamedEvent::WaitResult result =
+        os::NamedEvent::WaitForAny(events, step, m_lateAnswers.contains(first) ? 0us : kPromptAnswer);
+    if (result.signalled && std::chrono::steady_clock::now() - start <= kPromptAnswer)
+        m_lateAnswers.erase(first);
+    else
+        m_lateAnswers.insert(first);
+    return result;
 }
 
 KIpcChannel::ConnectionRecord* KIpcChannel::record() const

@@ -8,6 +8,7 @@
 #include <os/shared_segment.h>
 
 #include <map>
+#include <set>
 
 namespace zybipc {
 
@@ -69,14 +70,19 @@ protected:
     using Event = zybipc::Event;
 
     static constexpr int kSegmentSize = 4 << 20;
-    // The other side mostly answers within this. A wait for it stays awake as long, because waking a thread
-    // that slept costs more than the answer.
-    static constexpr std::chrono::microseconds kPromptAnswer{50};
+    // The other side mostly answers within this, and then a thread that waits for it stays awake so long:
+    // waking one that slept costs more than the answer.
+    static constexpr std::chrono::microseconds kPromptAnswer{20};
 
     KIpcChannel(qint64 ownerProcessId, int serial);
 
     // Opened on first use, because its name comes from the connection record. Valid until Close().
     const os::NamedEvent& event(Event which);
+    // A step of a wait for the first event that is set. It stays awake at first if the same wait was answered
+    // promptly the last time. On a busy machine it rarely is, and a thread that stays awake for nothing holds
+    // up the others.
+    os::NamedEvent::WaitResult waitForAny(std::initializer_list<const os::NamedEvent*> events,
+                                          std::chrono::milliseconds step);
 
     os::SharedSegment m_segment;
 
@@ -89,4 +95,5 @@ private:
     int m_execNesting = 0;
     const os::NamedEvent m_initFinished;
     std::map<Event, os::NamedEvent> m_events;
+    std::set<const os::NamedEvent*> m_lateAnswers;
 };
