@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <poll.h>
+#include <sched.h>
 
 namespace os {
 
@@ -17,7 +18,8 @@ void NamedEvent::Set() const
 }
 
 NamedEvent::WaitResult NamedEvent::WaitForAny(std::initializer_list<const NamedEvent*> events,
-                                              std::chrono::milliseconds limit)
+                                              std::chrono::milliseconds limit,
+                                              std::chrono::microseconds awake)
 {
     QVarLengthArray<pollfd, 4> pipes;
     for (const NamedEvent* const event : events) {
@@ -27,8 +29,16 @@ NamedEvent::WaitResult NamedEvent::WaitForAny(std::initializer_list<const NamedE
     }
 
     const QDeadlineTimer deadline(limit.count());
+    const auto awakeUntil = std::chrono::steady_clock::now()
+                            + (limit == kForever ? awake : std::min<std::chrono::microseconds>(awake, limit));
     for (;;) {
-        const int ready = poll(pipes.data(), pipes.size(), static_cast<int>(deadline.remainingTime()));
+        const bool awakeStill = std::chrono::steady_clock::now() < awakeUntil;
+        const int ready =
+            poll(pipes.data(), pipes.size(), awakeStill ? 0 : static_cast<int>(deadline.remainingTime()));
+        if (ready == 0 && awakeStill) {
+            sched_yield();
+            continue;
+        }
         if (ready == 0 || (ready < 0 && errno != EINTR))
             return {.timedOut = ready == 0};
         for (int index = 0; ready > 0 && index < pipes.size(); ++index) {

@@ -25,9 +25,11 @@ public:
 
     void Set() const;
     bool Wait(std::chrono::milliseconds limit) const { return WaitForAny({this}, limit).signalled; }
-    // Takes the first event that is set, and leaves the others as they are.
+    // Takes the first event that is set, and leaves the others as they are. For the first `awake` of the
+    // wait the thread keeps looking instead of sleeping, and lets any other thread that is ready run first: a
+    // signal that comes meanwhile costs no wake-up, which takes longer than many a whole answer.
     static WaitResult WaitForAny(std::initializer_list<const NamedEvent*> events,
-                                 std::chrono::milliseconds limit);
+                                 std::chrono::milliseconds limit, std::chrono::microseconds awake = {});
 
 private:
     bool take() const;

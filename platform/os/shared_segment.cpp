@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/shm.h>
+
 namespace os {
 
 bool SharedSegment::Create(const QString& name, int size)
@@ -31,6 +33,7 @@ bool SharedSegment::Attach(const QString& name, int size)
         return false;
     }
     m_bytes = {static_cast<std::byte*>(m_memory->data()), static_cast<std::size_t>(size)};
+    unname();
     return true;
 }
 
@@ -48,6 +51,21 @@ bool SharedSegment::takeName(const QString& name, SharedName::Kind kind)
     m_name = std::make_unique<SharedName>(name, kind);
     m_memory.emplace().setNativeKey(QFile::decodeName(m_name->path()));
     return static_cast<bool>(m_name->file());
+}
+
+// The system removes a segment without a name when the last process detaches, also one that is killed. With
+// a name, only a detach that finds itself the last removes it, and a killed process does not detach. Qt keys
+// a native name by ftok(name, 'Q'); the segment found must be the one that this process attached just now.
+void SharedSegment::unname() const
+{
+    constexpr int kQtProjectId = 'Q';
+
+    const key_t key = ftok(m_name->path(), kQtProjectId);
+    const int id = key == -1 ? -1 : shmget(key, 0, 0);
+    shmid_ds status{};
+    if (id != -1 && shmctl(id, IPC_STAT, &status) == 0 && status.shm_lpid == getpid()
+        && status.shm_segsz == static_cast<std::size_t>(m_memory->size()))
+        shmctl(id, IPC_RMID, nullptr);
 }
 
 } // namespace os

@@ -10,13 +10,14 @@
 
 namespace os {
 
-// Memory that the processes of one user share by name. It goes with the last of them.
+// Memory that two processes of one user share by name. One creates it and the other attaches, which takes the
+// name away again: the segment goes with the last of the two, however they end.
 class ZODAR_API SharedSegment
 {
 public:
     // A new segment of zeros, which takes the name from whatever had it.
     bool Create(const QString& name, int size);
-    // False also for a segment of less than `size` bytes.
+    // False also for a segment of less than `size` bytes. Nobody can attach after this.
     bool Attach(const QString& name, int size);
     void Detach();
 
@@ -25,6 +26,7 @@ public:
 
 private:
     bool takeName(const QString& name, SharedName::Kind kind);
+    void unname() const;
 
     std::unique_ptr<SharedName> m_name;
     std::optional<QSharedMemory> m_memory; // one that has failed once fails for good

@@ -1,3 +1,5 @@
+#include "segments.h"
+
 #include <gmock/gmock.h>
 #include <suite/com_object.h>
 #include <suite/dirs.h>
@@ -17,6 +19,19 @@ class LiveObjectCheck : public testing::EmptyTestEventListener
     }
 
     int m_before = 0;
+};
+
+// Every test ends without a segment that would outlive this process. An earlier process of the same id may
+// have left some.
+class SegmentCheck : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { m_before = NamedSegmentsMadeHere(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EXPECT_EQ(NamedSegmentsMadeHere(), m_before) << "The test left shared memory behind.";
+    }
+
+    std::vector<int> m_before;
 };
 
 // Every test begins without settings or files of the user, also when several run in one process.
@@ -44,6 +59,7 @@ int main(int argc, char** argv)
 
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new LiveObjectCheck);
+    testing::UnitTest::GetInstance()->listeners().Append(new SegmentCheck);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshUser);
     return RUN_ALL_TESTS();
 }

@@ -23,8 +23,8 @@ bool KIpcBeConnectChannel::ServeRequests()
 
     for (;;) {
         const os::NamedEvent* const requested = &event(Event::Notify);
-        const auto result = os::NamedEvent::WaitForAny(
-            {requested, &event(Event::RenderNest), &event(Event::EndExec)}, kWaitStep);
+        const auto result =
+            waitForAny({requested, &event(Event::RenderNest), &event(Event::EndExec)}, kWaitStep);
         if (result.signalled == requested)
             serveRequest();
         else if (!result.timedOut || State() == ChannelState::Closed

@@ -1,10 +1,9 @@
 #include "bridge/ipc/channel.h"
 
-#include "bridge/ipc/names.h"
-
 #include <atomic>
 
 using namespace zybipc;
+using namespace std::chrono_literals;
 
 // The texts end with zero units.
 struct KIpcChannel::ConnectionRecord
@@ -32,7 +31,8 @@ void writeField(std::span<char16_t> field, QStringView text)
 } // namespace
 
 KIpcChannel::KIpcChannel(qint64 ownerProcessId, int serial)
-    : m_serial(serial), m_initFinished(InitFinishedEventName(ownerProcessId, serial))
+    : m_serial(serial),
+      m_initFinished(EventName(Event::InitFinished, {.owner = ownerProcessId, .serial = serial}))
 {}
 
 KIpcChannel::~KIpcChannel()
@@ -81,6 +81,7 @@ void KIpcChannel::EndExec()
 void KIpcChannel::Close()
 {
     KIpcChannel::SetState(ChannelState::Closed);
+    m_lateAnswers.clear();
     m_events.clear();
     m_segment.Detach();
     // A peer that was killed has cleaned up nothing.
@@ -106,36 +107,28 @@ std::span<std::byte> KIpcChannel::MessageArea() const
 const os::NamedEvent& KIpcChannel::event(Event which)
 {
     const auto found = m_events.find(which);
-    return (found != m_events.end() ? found : m_events.emplace(which, nameOf(which)).first)->second;
+    if (found != m_events.end())
+        return found->second;
+    const ChannelIds ids{OwnerInfo().processId, PeerInfo().processId, m_serial};
+    return m_events.emplace(which, EventName(which, ids)).first->second;
+}
+
+os::NamedEvent::WaitResult KIpcChannel::waitForAny(std::initializer_list<const os::NamedEvent*> events,
+                                                   std::chrono::milliseconds step)
+{
+    const os::NamedEvent* const first = *events.begin();
+    const auto start = std::chrono::steady_clock::now();
+    const os::NamedEvent::WaitResult result =
+        os::NamedEvent::WaitForAny(events, step, m_lateAnswers.contains(first) ? 0us : kPromptAnswer);
+    if (result.signalled && std::chrono::steady_clock::now() - start <= kPromptAnswer)
+        m_lateAnswers.erase(first);
+    else
+        m_lateAnswers.insert(first);
+    return result;
 }
 
 KIpcChannel::ConnectionRecord* KIpcChannel::record() const
 {
     static_assert(offsetof(ConnectionRecord, ownerId) == 136 && sizeof(ConnectionRecord) == 216);
     return reinterpret_cast<ConnectionRecord*>(m_segment.bytes().data());
-}
-
-QString KIpcChannel::nameOf(Event which) const
-{
-    const qint64 owner = OwnerInfo().processId;
-    const qint64 host = PeerInfo().processId;
-    switch (which) {
-    case Event::Scan:
-        return ScanEventName(host, m_serial);
-    case Event::Connect:
-        return ConnectEventName(owner, m_serial);
-    case Event::Notify:
-        return NotifyEventName(owner, host);
-    case Event::ConnectWait:
-        return ConnectWaitEventName(owner, m_serial);
-    case Event::EndExec:
-        return EndExecEventName(host, m_serial);
-    case Event::LevelNotify:
-        return LevelNotifyEventName(owner, host);
-    case Event::RenderNest:
-        return RenderNestEventName(owner, host);
-    case Event::Abandon:
-        return AbandonEventName(host, m_serial);
-    }
-    Q_UNREACHABLE();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/ipc/names.h"
 #include "bridge/ipc/records.h"
 
 #include <os/named_event.h>
@@ -7,6 +8,7 @@
 #include <os/shared_segment.h>
 
 #include <map>
+#include <set>
 
 namespace zybipc {
 
@@ -65,14 +67,22 @@ public:
     const os::NamedEvent& InitFinishedEvent() const { return m_initFinished; }
 
 protected:
-    enum class Event { Scan, Connect, Notify, ConnectWait, EndExec, LevelNotify, RenderNest, Abandon };
+    using Event = zybipc::Event;
 
     static constexpr int kSegmentSize = 4 << 20;
+    // The other side mostly answers within this, and then a thread that waits for it stays awake so long:
+    // waking one that slept costs more than the answer.
+    static constexpr std::chrono::microseconds kPromptAnswer{20};
 
     KIpcChannel(qint64 ownerProcessId, int serial);
 
     // Opened on first use, because its name comes from the connection record. Valid until Close().
     const os::NamedEvent& event(Event which);
+    // A step of a wait for the first event that is set. It stays awake at first if the same wait was answered
+    // promptly the last time. On a busy machine it rarely is, and a thread that stays awake for nothing holds
+    // up the others.
+    os::NamedEvent::WaitResult waitForAny(std::initializer_list<const os::NamedEvent*> events,
+                                          std::chrono::milliseconds step);
 
     os::SharedSegment m_segment;
 
@@ -80,10 +90,10 @@ private:
     struct ConnectionRecord;
 
     ConnectionRecord* record() const;
-    QString nameOf(Event which) const;
 
     const int m_serial;
     int m_execNesting = 0;
     const os::NamedEvent m_initFinished;
     std::map<Event, os::NamedEvent> m_events;
+    std::set<const os::NamedEvent*> m_lateAnswers;
 };

@@ -39,7 +39,7 @@ bool KIpcConnectChannel::Connect()
 
     os::NamedEvent::WaitResult result;
     do
-        result = os::NamedEvent::WaitForAny({&event(Event::Connect)}, kWaitStep);
+        result = waitForAny({&event(Event::Connect)}, kWaitStep);
     while (result.timedOut && keepWaiting());
     return result.signalled;
 }
@@ -74,7 +74,7 @@ void KIpcConnectChannel::awaitReply()
     while (m_awaited) {
         const os::NamedEvent* const replied = &event(Event::ConnectWait);
         const os::NamedEvent* const nested = &event(Event::LevelNotify);
-        const auto result = os::NamedEvent::WaitForAny({replied, nested, &event(Event::Abandon)}, kWaitStep);
+        const auto result = waitForAny({replied, nested, &event(Event::Abandon)}, kWaitStep);
         if (result.signalled == replied) {
             if (IpcMessage message; ReadMessage(MessageArea(), message))
                 *m_awaited = std::move(message.items);

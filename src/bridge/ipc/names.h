@@ -1,9 +1,12 @@
 #pragma once
 
 // The names by which the two processes of a channel find its segment and its events. The owner is the
-// process whose macros send requests, the host the one that serves them.
+// process whose macros send requests, the host the one that serves them. Both sides must build the same
+// names, so nothing here may change.
 
 #include <QString>
+
+#include <array>
 
 namespace zybipc {
 
@@ -17,64 +20,51 @@ inline QString SharedMemoryKey(const QString& channelName, int serial)
     return "ShareMemory_" + channelName + QString::number(serial);
 }
 
-// The host runs, and has written its process id.
-inline QString InitFinishedEventName(qint64 owner, int serial)
-{
-    return QStringLiteral("Event_InitFinished_%1.%2").arg(owner).arg(serial);
-}
+enum class Event {
+    InitFinished, // the host runs, and has written its process id
+    Scan,         // the owner asks for a conversation
+    Exit,         // ends the host's thread
+    Connect,      // the host grants the conversation
+    Notify,       // a request is written
+    ConnectWait,  // a reply is written
+    EndExec,      // the conversation is over
+    LevelNotify,  // the host has begun to serve while it was serving already
+    RenderNest,   // the owner's answer to that, which ends the inner level
+    Abandon,      // makes the owner give up its wait; the library never sets it
+};
 
-// The owner asks for a conversation.
-inline QString ScanEventName(qint64 host, int serial)
+struct ChannelIds
 {
-    return QStringLiteral("Event_Scan_%1.%2").arg(host).arg(serial);
-}
+    qint64 owner = 0;
+    qint64 host = 0;
+    int serial = 0;
+};
 
-// Ends the host's thread.
-inline QString ExitEventName(qint64 host, int serial)
+// An event's name is a prefix and two numbers: a process id, then the serial or the host's id.
+inline QString EventName(Event event, const ChannelIds& ids)
 {
-    return QStringLiteral("Event_Exit_%1.%2").arg(host).arg(serial);
-}
-
-// The host grants a conversation.
-inline QString ConnectEventName(qint64 owner, int serial)
-{
-    return QStringLiteral("Event_Connect_%1.%2").arg(owner).arg(serial);
-}
-
-// A request is written.
-inline QString NotifyEventName(qint64 owner, qint64 host)
-{
-    return QStringLiteral("MPIPC_Event_Notify_%1_%2").arg(owner).arg(host);
-}
-
-// A reply is written.
-inline QString ConnectWaitEventName(qint64 owner, int serial)
-{
-    return QStringLiteral("MPIPC_Event_ConnectWait_%1.%2").arg(owner).arg(serial);
-}
-
-// The conversation is over.
-inline QString EndExecEventName(qint64 host, int serial)
-{
-    return QStringLiteral("MPIPC_EndExec_%1.%2").arg(host).arg(serial);
-}
-
-// The host has begun to serve while it was serving already.
-inline QString LevelNotifyEventName(qint64 owner, qint64 host)
-{
-    return QStringLiteral("MPIPC_Event_LevelNotify_%1_%2").arg(owner).arg(host);
-}
-
-// The owner's answer to that, which ends the inner level.
-inline QString RenderNestEventName(qint64 owner, qint64 host)
-{
-    return QStringLiteral("MPIPC_Event_RenderNest_%1_%2").arg(owner).arg(host);
-}
-
-// Makes the owner give up its wait. The library never sets it.
-inline QString AbandonEventName(qint64 host, int serial)
-{
-    return QStringLiteral("MPIPC_Event_Abandon_%1.%2").arg(host).arg(serial);
+    struct Naming
+    {
+        const char* prefix;
+        qint64 ChannelIds::*process;
+        bool withHost; // else with the serial
+    };
+    constexpr std::array kNamings{
+        Naming{"Event_InitFinished_", &ChannelIds::owner, false},
+        Naming{"Event_Scan_", &ChannelIds::host, false},
+        Naming{"Event_Exit_", &ChannelIds::host, false},
+        Naming{"Event_Connect_", &ChannelIds::owner, false},
+        Naming{"MPIPC_Event_Notify_", &ChannelIds::owner, true},
+        Naming{"MPIPC_Event_ConnectWait_", &ChannelIds::owner, false},
+        Naming{"MPIPC_EndExec_", &ChannelIds::host, false},
+        Naming{"MPIPC_Event_LevelNotify_", &ChannelIds::owner, true},
+        Naming{"MPIPC_Event_RenderNest_", &ChannelIds::owner, true},
+        Naming{"MPIPC_Event_Abandon_", &ChannelIds::host, false},
+    };
+    static_assert(kNamings.size() == static_cast<std::size_t>(Event::Abandon) + 1);
+    const Naming& naming = kNamings.at(static_cast<std::size_t>(event));
+    return QLatin1String(naming.prefix) + QString::number(ids.*naming.process)
+           + (naming.withHost ? u'_' + QString::number(ids.host) : u'.' + QString::number(ids.serial));
 }
 
 } // namespace zybipc

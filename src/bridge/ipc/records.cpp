@@ -96,6 +96,15 @@ bool putPayload(std::span<std::byte>& room, const KZybIpcVar& value, int depth)
     }
 }
 
+// Every record has its header, so a count that the bytes cannot hold is refused before anything is made.
+bool canHold(std::span<const std::byte> bytes, std::uint32_t count)
+{
+    return count <= bytes.size() / sizeof(RecordHeader);
+}
+
+std::optional<std::size_t> readRecords(std::span<const std::byte> bytes, std::span<KZybIpcVar> items,
+                                       int depth);
+
 bool readPayload(ValueType type, std::span<const std::byte> payload, KZybIpcVar& value, int depth)
 {
     switch (type) {
@@ -111,11 +120,12 @@ bool readPayload(ValueType type, std::span<const std::byte> payload, KZybIpcVar&
         return true;
     case ValueType::List: {
         ItemCount count = 0;
-        KZybIpcVarList items;
-        if (!take(payload, count) || !ReadList(count, payload, items, depth + 1))
+        if (!take(payload, count) || !canHold(payload, count))
             return false;
-        value =
-            KZybIpcVar::ListOf({std::move_iterator(items.Item(0)), std::move_iterator(items.Item(count))});
+        std::vector<KZybIpcVar> items(count);
+        if (!readRecords(payload, items, depth + 1))
+            return false;
+        value = KZybIpcVar::ListOf(std::move(items));
         return true;
     }
     default:
@@ -126,6 +136,20 @@ bool readPayload(ValueType type, std::span<const std::byte> payload, KZybIpcVar&
             value = {type, bits};
         return true;
     }
+}
+
+// Into values that are there already, so that none is moved.
+std::optional<std::size_t> readRecords(std::span<const std::byte> bytes, std::span<KZybIpcVar> items,
+                                       int depth)
+{
+    std::size_t total = 0;
+    for (KZybIpcVar& item : items) {
+        const std::optional size = ReadRecord(bytes.subspan(total), item, depth);
+        if (!size)
+            return std::nullopt;
+        total += *size;
+    }
+    return total;
 }
 
 } // namespace
@@ -166,16 +190,11 @@ std::optional<std::size_t> ReadRecord(std::span<const std::byte> bytes, KZybIpcV
 std::optional<std::size_t> ReadList(std::uint32_t count, std::span<const std::byte> bytes,
                                     KZybIpcVarList& items, int depth)
 {
-    std::size_t total = 0;
-    for (; count > 0; --count) {
-        KZybIpcVar item;
-        const std::optional size = ReadRecord(bytes.subspan(total), item, depth);
-        if (!size)
-            return std::nullopt;
-        items.Append(std::move(item));
-        total += *size;
-    }
-    return total;
+    if (!canHold(bytes, count))
+        return std::nullopt;
+    const int first = items.Count();
+    items.Resize(first + static_cast<int>(count));
+    return readRecords(bytes, {items.Item(first), count}, depth);
 }
 
 bool WriteMessage(std::span<std::byte> area, MessageKind kind, const KZybIpcVarList& items)

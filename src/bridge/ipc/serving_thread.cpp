@@ -8,8 +8,10 @@ namespace zybipc {
 
 KIpcThread::KIpcThread(IIpcRootObject& root, std::shared_ptr<const KIpcChannel> channel, void (*onScan)())
     : m_root(root), m_channel(std::move(channel)), m_onScan(onScan),
-      m_scan(ScanEventName(QCoreApplication::applicationPid(), m_channel->Serial())),
-      m_exit(ExitEventName(QCoreApplication::applicationPid(), m_channel->Serial()))
+      m_scan(EventName(Event::Scan,
+                       {.host = QCoreApplication::applicationPid(), .serial = m_channel->Serial()})),
+      m_exit(
+          EventName(Event::Exit, {.host = QCoreApplication::applicationPid(), .serial = m_channel->Serial()}))
 {}
 
 KIpcThread::~KIpcThread()

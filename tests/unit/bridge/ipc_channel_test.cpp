@@ -14,6 +14,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The other process builds the same names on its own.
+TEST(IpcNames, AreThoseThatBothSidesBuild)
+{
+    EXPECT_EQ(ChannelName(4712, "ulx"), "Channel_4712_ulx");
+    EXPECT_EQ(SharedMemoryKey(ChannelName(4712, "ulx"), 0), "ShareMemory_Channel_4712_ulx0");
+    EXPECT_EQ(SharedMemoryKey(ChannelName(-4712, ""), -3), "ShareMemory_Channel_-4712_-3");
+
+    const std::pair<Event, const char*> events[] = {
+        {Event::InitFinished, "Event_InitFinished_4712.3"},
+        {Event::Scan, "Event_Scan_9100.3"},
+        {Event::Exit, "Event_Exit_9100.3"},
+        {Event::Connect, "Event_Connect_4712.3"},
+        {Event::Notify, "MPIPC_Event_Notify_4712_9100"},
+        {Event::ConnectWait, "MPIPC_Event_ConnectWait_4712.3"},
+        {Event::EndExec, "MPIPC_EndExec_9100.3"},
+        {Event::LevelNotify, "MPIPC_Event_LevelNotify_4712_9100"},
+        {Event::RenderNest, "MPIPC_Event_RenderNest_4712_9100"},
+        {Event::Abandon, "MPIPC_Event_Abandon_9100.3"},
+    };
+    for (const auto& [event, name] : events)
+        EXPECT_EQ(EventName(event, {.owner = 4712, .host = 9100, .serial = 3}), name);
+}
+
 // Two types share one invoker, which answers the member's text.
 void getText(MemberFunction member, const KZybIpcVar*, KZybIpcVar* result, Describer* describer, KZybIpcVar*);
 

@@ -1,3 +1,5 @@
+#include "support/segments.h"
+
 #include <os/named_event.h>
 #include <os/process_watch.h>
 #include <os/shared_segment.h>
@@ -5,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+
+#include <thread>
 
 #include <csignal>
 
@@ -39,6 +43,23 @@ TEST(NamedEvent, OneWaitTakesAllSetsOfTheFirstEventThatIsSet)
     const os::NamedEvent outside("../escape");
     const auto failed = os::NamedEvent::WaitForAny({&outside}, os::NamedEvent::kForever);
     EXPECT_FALSE(failed.signalled || failed.timedOut);
+}
+
+TEST(NamedEvent, AWaitThatStaysAwakeTakesSignalsAndKeepsToItsLimit)
+{
+    const os::NamedEvent event("event");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(os::NamedEvent::WaitForAny({&event}, 1ms, 60s).timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+
+    for (const auto& [limit, awake, setAfter] :
+         {std::tuple{os::NamedEvent::kForever, 60'000ms, 1ms}, {60'000ms, 1ms, 20ms}}) {
+        const std::jthread setter([&] {
+            std::this_thread::sleep_for(setAfter);
+            event.Set();
+        });
+        EXPECT_EQ(os::NamedEvent::WaitForAny({&event}, limit, awake).signalled, &event);
+    }
 }
 
 TEST(SharedName, WhatAKilledProcessLeftIsPrivateAndBlocksNothing)
@@ -90,4 +111,25 @@ TEST(SharedSegment, IsCreatedAlsoWhenTheSystemsKeyIsInUse)
     ASSERT_TRUE(peer.Attach("taken", 64));
     EXPECT_EQ(peer.bytes()[0], std::byte{2});
     EXPECT_EQ(earlier.bytes()[0], std::byte{1});
+}
+
+TEST(SharedSegment, GoesWithAPeerThatIsKilledAfterTheCreatorLeft)
+{
+    const std::vector before = NamedSegmentsMadeHere();
+    auto created = std::make_unique<os::SharedSegment>();
+    ASSERT_TRUE(created->Create("segment", 64));
+    const os::NamedEvent attached("attached");
+    const pid_t peer = fork();
+    if (peer == 0) {
+        os::SharedSegment segment;
+        if (segment.Attach("segment", 64))
+            attached.Set();
+        pause();
+    }
+    ASSERT_TRUE(attached.Wait(60s));
+    EXPECT_FALSE(os::SharedSegment().Attach("segment", 64)) << "a third party";
+    created.reset();
+    kill(peer, SIGKILL);
+    waitpid(peer, nullptr, 0);
+    EXPECT_EQ(NamedSegmentsMadeHere(), before);
 }
