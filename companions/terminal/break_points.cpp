@@ -37,6 +37,20 @@ QString placeOf(const KTextBlock& line)
     return PlaceText(*line.document()->GetCodeModule(), line.blockNumber());
 }
 
+// The engine moves a breakpoint to the nearest line that holds code, which may come before the one asked for,
+// and the line goes with it. Its new engine id tells which line that is.
+KTextBlock lineWithNewId(IKZybCodeDocument& document, const KEnabledBreakPoints& before)
+{
+    for (const auto& [block, entry] : document.GetEnabledBreakPoints()) {
+        const auto earlier = before.find(block);
+        for (const nubo::vyx_wstring& id : entry.engineIds) {
+            if (!id.empty() && (earlier == before.end() || !earlier->second.engineIds.contains(id)))
+                return document.BlockFromIndex(block);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString PlaceText(IKJSModuleBase& module, int line)
@@ -50,12 +64,14 @@ std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
     if (!line.isValid())
         return std::nullopt;
 
-    // The engine moves a breakpoint down to the next statement.
+    IKZybCodeDocument& document = *line.document();
+    const KEnabledBreakPoints before = document.GetEnabledBreakPoints();
+    // Before the script is compiled the engine takes no breakpoint, and the line keeps it for later.
     if (line.setBreakPoint(BreakPointStatus::Enabled, true, place.section(u':', 2))) {
-        for (KTextBlock set = line; set.isValid(); set = set.next()) {
-            if (set.breakPointStatus() == BreakPointStatus::Enabled)
-                return placeOf(set);
-        }
+        if (const KTextBlock moved = lineWithNewId(document, before); moved.isValid())
+            return placeOf(moved);
+        if (line.breakPointStatus() == BreakPointStatus::Enabled)
+            return placeOf(line);
     }
     PrintError("there is no code at " + placeOf(line));
     return std::nullopt;

@@ -20,7 +20,11 @@ constexpr Button kIgnore{"Ignore", 5};
 constexpr Button kYes{"Yes", 6};
 constexpr Button kNo{"No", 7};
 
-// By the style's lowest four bits.
+// A message box's style holds the set of buttons in its lowest four bits, and the preset one in bits 8 and 9.
+constexpr std::uint32_t kButtonSetMask = 0xF;
+constexpr int kPresetShift = 8;
+constexpr std::uint32_t kPresetMask = 0x3;
+
 const std::vector<Button> kButtonSets[] = {
     {kOk}, {kOk, kCancel}, {kAbort, kRetry, kIgnore}, {kYes, kNo, kCancel}, {kYes, kNo}, {kRetry, kCancel},
 };
@@ -54,8 +58,8 @@ int choose(const QString& question, const std::vector<Button>& buttons, const Bu
 
 int AskMessageBox(const QString& prompt, const QString& title, std::uint32_t style)
 {
-    const std::size_t set = style & 0xF;
-    const std::size_t preset = (style >> 8) & 0x3;
+    const std::size_t set = style & kButtonSetMask;
+    const std::size_t preset = (style >> kPresetShift) & kPresetMask;
     if (set == 0 || set >= std::size(kButtonSets)) {
         PrintLine(withTitle(title, prompt));
         return kOk.code;

@@ -53,15 +53,13 @@ bool writeAndRun(IKJSProject& project)
     return SUCCEEDED(project.GetFunctions()->FindByName(u"Twice")->Run(&argument, 1, nullptr));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Opens a document, runs a macro in it, and shuts down.
+bool host()
 {
-    const QCoreApplication qt(argc, argv);
     Printer printer;
-
     const ComPtr application = nubo::KComObject<Application>::Create();
-    CreateZYB(application.get(), nullptr, 0, application->ide.put());
+    if (FAILED(CreateZYB(application.get(), nullptr, 0, application->ide.put())))
+        return false;
     IKJSIDE& ide = *application->ide;
     ide.AdviseSink(&printer);
 
@@ -75,5 +73,15 @@ int main(int argc, char** argv)
     ide.OnDocumentEvent(document.get(), DocumentEvent::Closed);
     application->Close();
     application->ide.reset();
-    return ran ? 0 : 1;
+    return ran;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication qt(argc, argv);
+    const bool ran = host();
+    // Every model object is gone once its last owner has let go.
+    return ran && LiveObjectCount() == 0 ? 0 : 1;
 }

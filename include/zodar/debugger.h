@@ -59,7 +59,8 @@ struct IKDebugger
     virtual HRESULT PrepareRun() = 0;
     virtual HRESULT Pause() = 0;
     // In the selected frame, if there is one. `options` are EvaluateOption flags. Without a callback, a
-    // KDefaultCallback gets the reply; without a sink, the console writes to the editor's output.
+    // KDefaultCallback gets the reply; without a sink, the console writes to the editor's output. Both hear
+    // all they will before this returns, so they may live on the caller's stack.
     virtual HRESULT Evaluate(const char16_t* expression, int options, IZYBInspectorCallback* callback,
                              IKDebugConsoleSink* sink) = 0;
     // Selects a frame, and moves the cursor of its module there.

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the library asks of the application that loads it. The host implements these.
+// What the library asks of the application that loads it. The host implements these. What they answer is
+// lent, and stays the host's.
 
 #include <zodar/core_interfaces.h>
 

@@ -83,7 +83,7 @@ protected:
     ~IZybIpcVar() = default;
 };
 
-// The items lie one after another. An index must be below Count().
+// The items lie one after another, and belong to the list until it changes. An index must be below Count().
 struct IZybIpcVarList
 {
     virtual KZybIpcVar* Item(int index) = 0;

@@ -35,6 +35,8 @@ struct IJSPropertyInfo
     virtual HRESULT AddReturnTypeEx(VARTYPE type, int typeId, const char16_t* name) = 0;
 };
 
+// The descriptions that AddProperty and AddPropertyEx answer belong to the list: fill one in before the next
+// member is added.
 struct IJSPropertyList
 {
     // Null when the list refuses the name because it has it already.

@@ -2,7 +2,7 @@
 
 // The user-interface library that comes with Zodar has no windows. Its main window prints output and errors,
 // takes answers from stdin, and shows a prompt at each pause. A host finds it as the root's main-window
-// filter.
+// filter, which the root holds: the pointer is lent, and like the root it is called on the main thread only.
 
 #include <zodar/core_interfaces.h>
 

@@ -35,6 +35,14 @@ TEST_F(DebugCommand, StopsAtTheFirstStatementAndSteps)
                "Main\n12\n"));
 }
 
+// A closing brace holds no code of its own: the engine takes the breakpoint up to the last statement.
+TEST_F(DebugCommand, SaysWhereABreakpointMovedUpTo)
+{
+    EXPECT_THAT(debug("", "break t:6\nbreak m:7\ncontinue\nwhere\ndelete t:5\ncontinue\nquit\n"),
+                Prints("paused at m:2 in Main\nbreakpoint at t:5\nbreakpoint at m:6\npaused at t:5 in twice\n"
+                       "#0 twice at t:5\n#1 Main at m:5\npaused at m:6 in Main\n"));
+}
+
 TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
 {
     EXPECT_THAT(debug("--break \"t:4:n > 1 ? n == 3 : false\"", "where\nprint n\nframe 1\nprint sum\nquit\n"),

@@ -25,6 +25,23 @@ TEST_F(RunCommand, PrintsOutputThenTheResult)
         Prints("qel\n1--2\n"));
 }
 
+// The README shows the first rows of the schedule and the last, with "..." for those between.
+TEST_F(RunCommand, TheReadmeShowsTheRealSchedule)
+{
+    const QString readme = ReadFile(SourcePath("README.md"));
+    ASSERT_EQ(readme.section("```\n", 1, 1).section('\n', 0, 0), "./zodar run examples/loan.js");
+    const QStringList shown = readme.section("```\n", 3, 3).split('\n', Qt::SkipEmptyParts);
+    const CommandResult result = RunZodar({"run", SourcePath("examples/loan.js")});
+    const QStringList printed = result.out.split('\n', Qt::SkipEmptyParts);
+
+    const qsizetype elided = shown.indexOf("  ...");
+    ASSERT_GT(elided, 0);
+    const qsizetype tail = shown.size() - elided - 1;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(shown.mid(0, elided), printed.mid(0, elided));
+    EXPECT_EQ(shown.mid(elided + 1), printed.mid(printed.size() - tail));
+}
+
 TEST_F(RunCommand, AnErrorPointsAtItsModuleLineAndColumn)
 {
     folder.write("tools.js", "function fail() {\n\tthrow new Error('boom');\n}");

@@ -132,8 +132,9 @@ TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
     const Sink editor(ide, [&](zutNotify& notify) {
         if (notify.id == NotifyId::ProjectOpened)
             activeModules.push_back(NotifyCast<NotifyId::ProjectOpened>(notify).arg1);
-        if (notify.id == NotifyId::ProjectsAnnounced)
+        if (notify.id == NotifyId::ProjectsAnnounced) {
             EXPECT_EQ(notify.sender, &project);
+        }
     });
     ide.EnsureMainWindow();
     EXPECT_NE(ide.GetFilter(3), nullptr);
