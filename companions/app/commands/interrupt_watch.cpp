@@ -25,7 +25,10 @@ void onSignal(int)
 
     // The script may reach a question before it is stopped; that must not wait.
     const int savedError = errno;
-    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+    if (const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC); nothing != -1) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
     errno = savedError;
 }
 

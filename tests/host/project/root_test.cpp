@@ -113,7 +113,7 @@ TEST_F(Root, AsksTheLatestHandlerFirstAndPausesOnlyWithoutAVeto)
 TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
 {
     ide.EnsureMainWindow();
-    ASSERT_NE(ide.GetFilter(3), nullptr);
+    ASSERT_NE(ide.GetFilter(IKJSIDE::kMainWindowFilter), nullptr);
     Heard heard(ide, {NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced, NotifyId::EditorShownAtPause,
                       NotifyId::ShowAtRequested, NotifyId::ExecutionDisabled});
 
@@ -126,7 +126,7 @@ TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
                                           NotifyId::ExecutionDisabled));
 
     addModule().Activate();
-    const ComPtr window(ide.GetFilter(3));
+    const ComPtr window(ide.GetFilter(IKJSIDE::kMainWindowFilter));
     ide.RemoveFilter(3, window.get());
     std::vector<int> activeModules;
     const Sink editor(ide, [&](zutNotify& notify) {
@@ -137,7 +137,7 @@ TEST_F(Root, ShowsTheEditorOnRequestAndAnnouncesTheProjectsOnlyToANewOne)
         }
     });
     ide.EnsureMainWindow();
-    EXPECT_NE(ide.GetFilter(3), nullptr);
+    EXPECT_NE(ide.GetFilter(IKJSIDE::kMainWindowFilter), nullptr);
     EXPECT_THAT(activeModules, ElementsAre(1));
     EXPECT_THAT(heard.take(), ElementsAre(NotifyId::ProjectOpened, NotifyId::ProjectsAnnounced));
 }
