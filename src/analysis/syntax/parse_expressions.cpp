@@ -42,7 +42,7 @@ Owned<> KJSParserLoose::ParseAssignExpr()
 
     const JSToken* const start = CurToken();
     Owned<> left = ParseConditionalExpr();
-    if (!getTokenTypeInfo(CurType()).isAssign)
+    if (!tokenInfo(CurType()).isAssign)
         return left;
 
     left = at(Token::Assign) ? ToAssignable(std::move(left), false) : toSimpleTarget(std::move(left));
@@ -55,8 +55,7 @@ Owned<> KJSParserLoose::ParseAssignExpr()
 Owned<> KJSParserLoose::parseYield()
 {
     const JSToken* const start = CurToken();
-    const bool hasArgument =
-        !endsWithoutOperand() && (Eat(Token::Star) || getTokenTypeInfo(CurType()).startsExpr);
+    const bool hasArgument = !endsWithoutOperand() && (Eat(Token::Star) || tokenInfo(CurType()).startsExpr);
     return make<YieldExpression>(start, hasArgument, hasArgument ? ParseAssignExpr() : nullptr);
 }
 
@@ -87,7 +86,7 @@ Owned<> KJSParserLoose::ParseBinaryOperand(int minPrec)
 Owned<> KJSParserLoose::ParseBinaryRest(Owned<> left, const JSToken* start, int minPrec)
 {
     for (;;) {
-        const int precedence = getTokenTypeInfo(CurType()).precedence;
+        const int precedence = tokenInfo(CurType()).precedence;
         if (precedence <= minPrec || (m_noIn && at(Token::In)))
             return left;
 
@@ -113,7 +112,7 @@ Owned<> KJSParserLoose::ParseUnaryExpr(bool sawUnary)
         return makeAs<OperandNode>(Kind::AwaitExpression, start, ParseUnaryExpr(false));
 
     Owned<> expression;
-    if (getTokenTypeInfo(CurType()).prefix) {
+    if (tokenInfo(CurType()).prefix) {
         const bool updates = at(Token::IncDec);
         const QStringView text = takeOperator();
         Owned<> argument = ParseUnaryExpr(true);
@@ -159,7 +158,7 @@ Owned<> KJSParserLoose::ParseSuffixes(Owned<> base, const JSToken* start, bool n
                                                  std::move(index), true);
         } else if (!noCalls && at(Token::ParenL)) {
             const auto* const name = nodeAs<Identifier>(base.get());
-            const bool mayBeArrow = name && name->name() == QStringView(u"async") && !CanInsertSemicolon();
+            const bool mayBeArrow = name && sameText(name->name(), u"async") && !CanInsertSemicolon();
             const JSToken* const paren = CurToken();
             Next();
             Nodes<> arguments = ParseExprList(Token::ParenR);

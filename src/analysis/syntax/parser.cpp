@@ -162,7 +162,7 @@ Owned<> KJSParserLoose::skipTooDeep()
     for (int open = 0; !at(Token::EndOfInput); Next()) {
         const bool closes = at(Token::ParenR) || at(Token::BracketR) || at(Token::BraceR);
         const bool startsAnother =
-            CurToken() != start && CanInsertSemicolon() && !getTokenTypeInfo(PrevType()).beforeExpr;
+            CurToken() != start && CanInsertSemicolon() && !tokenInfo(PrevType()).beforeExpr;
         if (open == 0 && (closes || startsAnother || at(Token::Semicolon) || at(Token::Comma)))
             break;
         if (closes)

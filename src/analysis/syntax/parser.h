@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/syntax/parser_base.h"
+#include "analysis/syntax/token_tables.h"
 
 #include <zodar/tokenizer.h>
 
@@ -56,7 +57,10 @@ private:
     std::size_t skipComments(std::size_t index) const;
     void moveTo(std::size_t index);
     bool at(Token type) const { return m_curToken->type == type; }
-    bool atContextual(QStringView word) const { return at(Token::Identifier) && m_curToken->value == word; }
+    bool atContextual(QStringView word) const
+    {
+        return at(Token::Identifier) && sameText(m_curToken->value, word);
+    }
     bool Eat(Token type);
     bool EatContextual(QStringView word);
     bool Expect(Token type);
