@@ -31,6 +31,38 @@ Owned<> KJSParserLoose::ParseExpression()
     return makeAs<ExpressionList>(Kind::SequenceExpression, start, std::move(expressions));
 }
 
+// An operand of one token that a list, a statement or a bracket ends, such as most arguments, gives a primary
+// expression that no layer of operators above it changes, so it can skip them.
+bool KJSParserLoose::isLoneOperand() const
+{
+    // The nesting that the unary layer would have checked.
+    if (m_nesting >= kMaxNesting)
+        return false;
+    switch (CurType()) {
+    case Token::Identifier:
+    case Token::Number:
+    case Token::String:
+    case Token::This:
+    case Token::Null:
+    case Token::Boolean:
+        break;
+    default:
+        return false;
+    }
+    // The very next token: a comment there takes the long way.
+    switch (PeekType()) {
+    case Token::Comma:
+    case Token::ParenR:
+    case Token::Semicolon:
+    case Token::BracketR:
+    case Token::BraceR:
+    case Token::Colon:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // YieldExpression | ConditionalExpression (AssignmentOperator AssignmentExpression)?
 Owned<> KJSParserLoose::ParseAssignExpr()
 {
@@ -39,6 +71,8 @@ Owned<> KJSParserLoose::ParseAssignExpr()
         return skipTooDeep();
     if (at(Token::Yield))
         return parseYield();
+    if (isLoneOperand())
+        return ParsePrimaryExpr();
 
     const JSToken* const start = CurToken();
     Owned<> left = ParseConditionalExpr();

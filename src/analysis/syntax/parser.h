@@ -114,6 +114,7 @@ private:
     // parse_expressions.cpp
     Owned<> ParseExpression();
     Owned<> ParseAssignExpr();
+    bool isLoneOperand() const;
     Owned<> parseYield();
     Owned<> ParseConditionalExpr();
     Owned<> ParseBinaryOperand(int minPrec);

@@ -44,6 +44,29 @@ JSToken* KJSTokenizerBase::LastToken() const
     return m_output->empty() ? nullptr : m_output->back().get();
 }
 
+void KJSTokenizerBase::skipSpace()
+{
+    constexpr char16_t kFirstNonAsciiSpace = u'\u00A0';
+
+    while (m_pos < m_length) {
+        const char16_t unit = m_units[m_pos];
+        if (unit == ' ') {
+            ++m_pos;
+        } else if (unit == '\t') {
+            ++m_tabCount;
+            ++m_pos;
+        } else if (unit > ' ' && unit < kFirstNonAsciiSpace) {
+            return;
+        } else if (isLineTerminator(unit)) {
+            skipLineTerminator();
+        } else if (isWhiteSpace(unit)) {
+            ++m_pos;
+        } else {
+            return;
+        }
+    }
+}
+
 bool KJSTokenizerBase::Peek()
 {
     skipSpace();
@@ -87,29 +110,6 @@ bool KJSTokenizerBase::Peek()
         return readDecNumber(false, false);
     ++m_pos;
     return finishToken(Stray, JSExceptionType::StrayCharacter, QChar(unit));
-}
-
-void KJSTokenizerBase::skipSpace()
-{
-    constexpr char16_t kFirstNonAsciiSpace = u'\u00A0';
-
-    while (m_pos < m_length) {
-        const char16_t unit = m_units[m_pos];
-        if (unit == ' ') {
-            ++m_pos;
-        } else if (unit == '\t') {
-            ++m_tabCount;
-            ++m_pos;
-        } else if (unit > ' ' && unit < kFirstNonAsciiSpace) {
-            return;
-        } else if (isLineTerminator(unit)) {
-            skipLineTerminator();
-        } else if (isWhiteSpace(unit)) {
-            ++m_pos;
-        } else {
-            return;
-        }
-    }
 }
 
 void KJSTokenizerBase::skipLineTerminator()

@@ -37,6 +37,21 @@ bool isExpression(JSTokenizerContext kind)
            || kind == FunctionExpression || kind == GeneratorExpression;
 }
 
+// The kinds that take part in a rule of their own. A keyword does: after "." it is only a name.
+bool hasContextRule(JSTokenType type)
+{
+    static constexpr auto kHasRule = [] {
+        std::array<bool, detail::kTokenTypeCount> table{};
+        for (std::size_t word = 0; word <= static_cast<std::size_t>(Null); ++word)
+            table[word] = true;
+        for (const JSTokenType other :
+             {BackQuote, DollarBraceL, BraceL, ParenL, BraceR, ParenR, Star, Identifier, Colon})
+            table[static_cast<std::size_t>(other)] = true;
+        return table;
+    }();
+    return kHasRule[std::min(static_cast<std::size_t>(type), kHasRule.size() - 1)];
+}
+
 } // namespace
 
 void KJSTokenizerBase::_pushContext(JSTokenizerContext kind)
@@ -44,28 +59,19 @@ void KJSTokenizerBase::_pushContext(JSTokenizerContext kind)
     m_contexts.push_back({kind});
 }
 
+// Most tokens follow the plain rule, which is worth no call.
 void KJSTokenizerBase::_updateContext(const JSToken& token)
 {
-    // The kinds that take part in a rule of their own. A keyword does: after "." it is only a name.
-    static constexpr auto kHasRule = [] {
-        std::array<bool, detail::kTokenTypeCount> table{};
-        for (std::size_t type = 0; type <= static_cast<std::size_t>(Null); ++type)
-            table[type] = true;
-        for (const JSTokenType type :
-             {BackQuote, DollarBraceL, BraceL, ParenL, BraceR, ParenR, Star, Identifier, Colon})
-            table[static_cast<std::size_t>(type)] = true;
-        return table;
-    }();
-
     const TokenTypeInfo& info = tokenInfo(token.type);
-    if (kHasRule[std::min(static_cast<std::size_t>(token.type), kHasRule.size() - 1)])
+    if (hasContextRule(token.type))
         applyContextRule(token, info);
     else
         m_exprAllowed = info.beforeExpr;
 }
 
-// The context is updated first, so the rules still see the token before as the last one.
-inline bool KJSTokenizerBase::append(JSToken* token)
+// The context is updated first, so the rules still see the token before as the last one. Inlined into the
+// three ways to add a token: as a call of its own it took a twentieth of all tokenizing.
+[[gnu::always_inline]] inline bool KJSTokenizerBase::append(JSToken* token)
 {
     const JSTokenType type = token->type;
     if (!isComment(type)) {
