@@ -72,9 +72,9 @@ bool areRegExpFlags(const QString& flags)
 // The text must not be empty.
 const KJSTokenizerBase::Word& KJSTokenizerBase::wordFor(QStringView text, std::uint32_t hash)
 {
-    // A table of this size holds the words of a large library. One that is being typed into meets a new
-    // word at nearly every keystroke; when they fill the table it starts over.
-    constexpr std::size_t kFirstSlotCount = 4096;
+    // The table grows with the words of its texts, up to those of a large library. A text that is being typed
+    // into meets a new word at nearly every keystroke; when they fill the table it starts over.
+    constexpr std::size_t kFirstSlotCount = 256;
     constexpr std::size_t kMostSlots = 1 << 15;
 
     if (m_words.empty())
