@@ -35,33 +35,6 @@ void KJSParserLoose::Reset()
         moveTo(0);
 }
 
-std::size_t KJSParserLoose::skipComments(std::size_t index) const
-{
-    while (isComment(m_tokens[index]->type))
-        ++index;
-    return index;
-}
-
-void KJSParserLoose::moveTo(std::size_t index)
-{
-    m_cursor = skipComments(index);
-    m_curToken = m_tokens[m_cursor].get();
-}
-
-JSTokenType KJSParserLoose::Next()
-{
-    if (CurType() == Token::EndOfInput)
-        return Token::EndOfInput;
-
-    m_prevToken = m_curToken;
-    if (m_prevToken->start.line != m_lastLine) {
-        m_lastLine = m_prevToken->start.line;
-        m_lineIndent = m_prevToken->start.column;
-    }
-    moveTo(m_cursor + 1);
-    return m_prevToken->type;
-}
-
 const JSToken* KJSParserLoose::PeekToken() const
 {
     return m_cursor + 1 < m_tokens.size() ? m_tokens[m_cursor + 1].get() : nullptr;

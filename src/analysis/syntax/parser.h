@@ -174,6 +174,34 @@ private:
     KJSTokenizerLoose m_tokenizer{m_source, m_tokens};
 };
 
+inline std::size_t KJSParserLoose::skipComments(std::size_t index) const
+{
+    while (isComment(m_tokens[index]->type))
+        ++index;
+    return index;
+}
+
+inline void KJSParserLoose::moveTo(std::size_t index)
+{
+    m_cursor = skipComments(index);
+    m_curToken = m_tokens[m_cursor].get();
+}
+
+// Inline, as every production calls it.
+inline JSTokenType KJSParserLoose::Next()
+{
+    if (CurType() == Token::EndOfInput)
+        return Token::EndOfInput;
+
+    m_prevToken = m_curToken;
+    if (m_prevToken->start.line != m_lastLine) {
+        m_lastLine = m_prevToken->start.line;
+        m_lineIndent = m_prevToken->start.column;
+    }
+    moveTo(m_cursor + 1);
+    return m_prevToken->type;
+}
+
 inline bool KJSParserLoose::Eat(Token type)
 {
     if (!at(type))
