@@ -145,6 +145,8 @@ private:
     bool readEscapedWord();
     JSExceptionType readHexDigits(int count, int& out);
     const Word& wordFor(QStringView text, std::uint32_t hash);
+    // The token that the pool hands out next, when it holds that text and a kind that isKind() accepts.
+    const JSToken* reusableToken(QStringView text, bool (*isKind)(JSTokenType)) const;
     void rehashWords(std::size_t slotCount);
     // Ends the token that began at m_tokenStart, and adds or reports it.
     bool finishToken(JSTokenType type, JSExceptionType error = JSExceptionType::None,

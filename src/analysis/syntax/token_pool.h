@@ -21,6 +21,9 @@ public:
         return object;
     }
 
+    // What take() hands out next, or null when it makes a new object.
+    const T* next() const { return m_free.empty() ? nullptr : m_free.back().get(); }
+
     void giveBack(T* object) { m_free.emplace_back(object); }
 
     // Empties the list, from its back, so that take() hands its objects out in the list's order again.

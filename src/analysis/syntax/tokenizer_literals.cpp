@@ -1,6 +1,7 @@
 // The scanners of words, numbers, strings, templates and regular expressions.
 
 #include "analysis/syntax/characters.h"
+#include "analysis/syntax/token_pool.h"
 #include "analysis/syntax/token_tables.h"
 
 #include <zodar/tokenizer.h>
@@ -121,19 +122,34 @@ void KJSTokenizerBase::rehashWords(std::size_t slotCount)
 bool KJSTokenizerBase::readWord()
 {
     const char16_t* const first = m_units + m_pos;
-    const char16_t* const end = m_units + m_length;
-    const char16_t* last = first;
-    std::uint32_t hash = kHashStart;
-    for (; last != end && isIdentifierPart(*last); ++last)
-        hash = withUnit(hash, *last);
+    const char16_t* const last =
+        std::find_if_not(first, m_units + m_length, [](char16_t unit) { return isIdentifierPart(unit); });
     if (unitAt(last - first) == '\\')
         return readEscapedWord();
 
     m_pos += last - first;
-    const Word& word = wordFor({first, last}, hash);
-    const JSTokenType type =
-        _currentTokenContext().strict ? KJSReservedWords().value(word.text, Identifier) : word.type;
-    return finishToken(type, type == Enum ? Error::ReservedWord : Error::None, word.text);
+    const QStringView text(first, last);
+    const auto finish = [this](JSTokenType type, const QString& word) {
+        return finishToken(type, type == Enum ? Error::ReservedWord : Error::None, word);
+    };
+    if (_currentTokenContext().strict) {
+        const QString& word = wordFor(text, hashOf(text)).text;
+        return finish(KJSReservedWords().value(word, Identifier), word);
+    }
+    // Outside strict mode a word's kind follows from its text.
+    const JSToken* const reused = reusableToken(text, isWord);
+    if (reused && reused->type != StrictReserved && reused->type != EvalOrArguments)
+        return finish(reused->type, reused->value);
+    const Word& word = wordFor(text, hashOf(text));
+    return finish(word.type, word.text);
+}
+
+// After a small edit most tokens come out of the pool at the same place again, and then the token taken next
+// already holds the text that its kind allows.
+const JSToken* KJSTokenizerBase::reusableToken(QStringView text, bool (*isKind)(JSTokenType)) const
+{
+    const JSToken* const next = tokenPool.next();
+    return next && isKind(next->type) && sameText(next->value, text) ? next : nullptr;
 }
 
 bool KJSTokenizerBase::readEscapedWord()
@@ -226,7 +242,10 @@ bool KJSTokenizerBase::readString(int quote)
         if (unit == quote && value.isNull() && runLength > 0) {
             const QStringView text(run, runLength);
             m_pos += runLength + 1;
-            return finishToken(String, Error::None, wordFor(text, hashOf(text)).text);
+            const JSToken* const reused =
+                reusableToken(text, [](JSTokenType type) { return type == JSTokenType::String; });
+            return finishToken(String, Error::None,
+                               reused ? reused->value : wordFor(text, hashOf(text)).text);
         }
         value.append(m_source->constData() + m_pos, runLength);
         m_pos += runLength;
