@@ -150,3 +150,32 @@ TEST(Tokenizer, KnowsEveryWordOfTextsThatRepeatAndOfTextsThatDoNot)
         EXPECT_EQ(wrong, 0) << "in round " << round;
     }
 }
+
+TEST(Tokenizer, GivesEachWordTheKindOfItsOwnText)
+{
+    // The tokens of one text come back for the next one, still with their last kinds and values.
+    QString text;
+    TokenList tokens;
+    ErrorRecorder tokenizer(text, tokens);
+    const auto kindsOf = [&](const char* next, bool strict) {
+        text = next;
+        tokenizer.errorsOf(strict);
+        std::vector<std::pair<JSTokenType, QString>> kinds;
+        for (const TokenPtr& token : tokens)
+            kinds.emplace_back(token->type, token->value);
+        return kinds;
+    };
+
+    using enum JSTokenType;
+    using testing::ElementsAre;
+    using testing::Pair;
+    EXPECT_THAT(kindsOf("public eval 'if'", true),
+                ElementsAre(Pair(StrictReserved, "public"), Pair(EvalOrArguments, "eval"), Pair(String, "if"),
+                            Pair(EndOfInput, "")));
+    EXPECT_THAT(kindsOf("public eval if", false),
+                ElementsAre(Pair(Identifier, "public"), Pair(Identifier, "eval"), Pair(If, "if"),
+                            Pair(EndOfInput, "")));
+    EXPECT_THAT(kindsOf("'public' eval 'if'", false),
+                ElementsAre(Pair(String, "public"), Pair(Identifier, "eval"), Pair(String, "if"),
+                            Pair(EndOfInput, "")));
+}
