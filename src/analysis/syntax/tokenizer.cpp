@@ -48,22 +48,20 @@ void KJSTokenizerBase::skipSpace()
 {
     constexpr char16_t kFirstNonAsciiSpace = u'\u00A0';
 
+    // The cheap tests first, for what is most common: a token, a blank or a tab.
     while (m_pos < m_length) {
         const char16_t unit = m_units[m_pos];
-        if (unit == ' ') {
-            ++m_pos;
-        } else if (unit == '\t') {
+        if (unit == '\t')
             ++m_tabCount;
-            ++m_pos;
-        } else if (unit > ' ' && unit < kFirstNonAsciiSpace) {
+        else if (unit > ' ' && unit < kFirstNonAsciiSpace)
             return;
-        } else if (isLineTerminator(unit)) {
+
+        if (unit == ' ' || unit == '\t' || isWhiteSpace(unit))
+            ++m_pos;
+        else if (isLineTerminator(unit))
             skipLineTerminator();
-        } else if (isWhiteSpace(unit)) {
-            ++m_pos;
-        } else {
+        else
             return;
-        }
     }
 }
 
