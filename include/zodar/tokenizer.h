@@ -4,8 +4,6 @@
 
 #include <zodar/tokens.h>
 
-#include <array>
-
 namespace KJSLint {
 
 enum class JSExceptionType : std::int32_t {
@@ -82,7 +80,10 @@ protected:
     void clear();
     bool _addToken(TokenPtr& token);
     bool _addToken(JSTokenType type, int length);
-    Position _getCurPosition() const;
+    Position _getCurPosition() const
+    {
+        return {m_line, m_pos - m_lineStart + (kTabWidth - 1) * m_tabCount, m_pos};
+    }
 
     void _updateContext(const JSToken& token);
     void _updateBackQuoteContext();
@@ -126,19 +127,27 @@ protected:
     void skipUnit();
 
     static constexpr int kEnd = -1;
+    static constexpr int kTabWidth = 4;
 
 private:
+    // A word met before, or a string literal without escapes. The texts of its tokens share one string.
     struct Word
     {
-        QString text;
+        QString text; // null in an empty slot
         JSTokenType type = JSTokenType::Identifier;
+        std::uint32_t hash = 0;
     };
 
+    bool append(JSToken* token);
+    void applyContextRule(const JSToken& token, const TokenTypeInfo& info);
     bool readZero();
     void skipDigits(bool (*isDigit)(int));
     bool readEscapedWord();
     JSExceptionType readHexDigits(int count, int& out);
-    const Word& wordFor(QStringView text);
+    const Word& wordFor(QStringView text, std::uint32_t hash);
+    // The token that the pool hands out next, when it holds that text and a kind that isKind() accepts.
+    const JSToken* reusableToken(QStringView text, bool (*isKind)(JSTokenType)) const;
+    void rehashWords(std::size_t slotCount);
     // Ends the token that began at m_tokenStart, and adds or reports it.
     bool finishToken(JSTokenType type, JSExceptionType error = JSExceptionType::None,
                      const QString& value = {});
@@ -154,8 +163,10 @@ private:
     std::vector<TokenizerContextInfo> m_contexts; // never empty after Init()
     TokenList* m_output;
     Position m_tokenStart;
-    const JSToken* m_previous = nullptr;  // the last token that is no comment
-    std::array<Word, 2048> m_recentWords; // by hash: most words repeat, and then share one string
+    const JSToken* m_previous = nullptr; // the last token that is no comment
+    // By hash, open. Most words repeat, in this text and in the next one that this tokenizer reads.
+    std::vector<Word> m_words;
+    std::size_t m_wordCount = 0;
 };
 
 // Repairs every error and goes on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -30,7 +31,13 @@ private:
 
     void startChunk(std::size_t atLeast);
 
-    std::vector<std::vector<std::byte>> m_chunks;
+    struct Chunk
+    {
+        std::unique_ptr<std::byte[]> memory; // left uninitialised: every node is constructed in it
+        std::size_t size = 0;
+    };
+
+    std::vector<Chunk> m_chunks;
     std::size_t m_chunksInUse = 0;
     std::byte* m_next = nullptr;
     std::size_t m_left = 0;

@@ -31,6 +31,38 @@ Owned<> KJSParserLoose::ParseExpression()
     return makeAs<ExpressionList>(Kind::SequenceExpression, start, std::move(expressions));
 }
 
+// An operand of one token that a list, a statement or a bracket ends, such as most arguments, gives a primary
+// expression that no layer of operators above it changes, so it can skip them.
+bool KJSParserLoose::isLoneOperand() const
+{
+    // The nesting that the unary layer would have checked.
+    if (m_nesting >= kMaxNesting)
+        return false;
+    switch (CurType()) {
+    case Token::Identifier:
+    case Token::Number:
+    case Token::String:
+    case Token::This:
+    case Token::Null:
+    case Token::Boolean:
+        break;
+    default:
+        return false;
+    }
+    // The very next token: a comment there takes the long way.
+    switch (PeekType()) {
+    case Token::Comma:
+    case Token::ParenR:
+    case Token::Semicolon:
+    case Token::BracketR:
+    case Token::BraceR:
+    case Token::Colon:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // YieldExpression | ConditionalExpression (AssignmentOperator AssignmentExpression)?
 Owned<> KJSParserLoose::ParseAssignExpr()
 {
@@ -39,10 +71,12 @@ Owned<> KJSParserLoose::ParseAssignExpr()
         return skipTooDeep();
     if (at(Token::Yield))
         return parseYield();
+    if (isLoneOperand())
+        return ParsePrimaryExpr();
 
     const JSToken* const start = CurToken();
     Owned<> left = ParseConditionalExpr();
-    if (!getTokenTypeInfo(CurType()).isAssign)
+    if (!tokenInfo(CurType()).isAssign)
         return left;
 
     left = at(Token::Assign) ? ToAssignable(std::move(left), false) : toSimpleTarget(std::move(left));
@@ -55,8 +89,7 @@ Owned<> KJSParserLoose::ParseAssignExpr()
 Owned<> KJSParserLoose::parseYield()
 {
     const JSToken* const start = CurToken();
-    const bool hasArgument =
-        !endsWithoutOperand() && (Eat(Token::Star) || getTokenTypeInfo(CurType()).startsExpr);
+    const bool hasArgument = !endsWithoutOperand() && (Eat(Token::Star) || tokenInfo(CurType()).startsExpr);
     return make<YieldExpression>(start, hasArgument, hasArgument ? ParseAssignExpr() : nullptr);
 }
 
@@ -87,7 +120,7 @@ Owned<> KJSParserLoose::ParseBinaryOperand(int minPrec)
 Owned<> KJSParserLoose::ParseBinaryRest(Owned<> left, const JSToken* start, int minPrec)
 {
     for (;;) {
-        const int precedence = getTokenTypeInfo(CurType()).precedence;
+        const int precedence = tokenInfo(CurType()).precedence;
         if (precedence <= minPrec || (m_noIn && at(Token::In)))
             return left;
 
@@ -113,7 +146,7 @@ Owned<> KJSParserLoose::ParseUnaryExpr(bool sawUnary)
         return makeAs<OperandNode>(Kind::AwaitExpression, start, ParseUnaryExpr(false));
 
     Owned<> expression;
-    if (getTokenTypeInfo(CurType()).prefix) {
+    if (tokenInfo(CurType()).prefix) {
         const bool updates = at(Token::IncDec);
         const QStringView text = takeOperator();
         Owned<> argument = ParseUnaryExpr(true);
@@ -159,7 +192,7 @@ Owned<> KJSParserLoose::ParseSuffixes(Owned<> base, const JSToken* start, bool n
                                                  std::move(index), true);
         } else if (!noCalls && at(Token::ParenL)) {
             const auto* const name = nodeAs<Identifier>(base.get());
-            const bool mayBeArrow = name && name->name() == QStringView(u"async") && !CanInsertSemicolon();
+            const bool mayBeArrow = name && sameText(name->name(), u"async") && !CanInsertSemicolon();
             const JSToken* const paren = CurToken();
             Next();
             Nodes<> arguments = ParseExprList(Token::ParenR);

@@ -133,7 +133,7 @@ Owned<> KJSParserLoose::ParseClassMember()
         kind = key.isWord(u"get") ? MethodKind::Getter : MethodKind::Setter;
         key = ParsePropertyKey();
     } else if (!key.computed && !isStatic && !isGenerator && !isAsync
-               && nodeName(key.node.get()) == QStringView(u"constructor")) {
+               && sameText(nodeName(key.node.get()), u"constructor")) {
         kind = MethodKind::Constructor;
     }
     if (atFieldEnd() || (!at(Token::ParenL) && !at(Token::BraceL) && CanInsertSemicolon())) {

@@ -78,7 +78,7 @@ Owned<> KJSParserLoose::ParseExport()
         source = EatContextual(u"from") ? ParsePrimaryExpr() : PlaceholderString();
     } else if (Eat(Token::Default)) {
         declaration = parseDefaultExport();
-    } else if (getTokenTypeInfo(CurType()).keyword || IsAsyncFunction()) {
+    } else if (tokenInfo(CurType()).keyword || IsAsyncFunction()) {
         declaration = ParseStatement();
     } else {
         specifiers = ParseExportSpecifiers();

@@ -207,7 +207,7 @@ KJSParserLoose::PropertyKey KJSParserLoose::ParsePropertyKey()
 bool KJSParserLoose::PropertyKey::isWord(QStringView word) const
 {
     const auto* const name = nodeAs<Identifier>(node.get());
-    return name && !computed && name->name() == word;
+    return name && !computed && sameText(name->name(), word);
 }
 
 void KJSParserLoose::skipKeylessMember()

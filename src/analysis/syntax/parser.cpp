@@ -35,33 +35,6 @@ void KJSParserLoose::Reset()
         moveTo(0);
 }
 
-std::size_t KJSParserLoose::skipComments(std::size_t index) const
-{
-    while (isComment(m_tokens[index]->type))
-        ++index;
-    return index;
-}
-
-void KJSParserLoose::moveTo(std::size_t index)
-{
-    m_cursor = skipComments(index);
-    m_curToken = m_tokens[m_cursor].get();
-}
-
-JSTokenType KJSParserLoose::Next()
-{
-    if (CurType() == Token::EndOfInput)
-        return Token::EndOfInput;
-
-    m_prevToken = m_curToken;
-    if (m_prevToken->start.line != m_lastLine) {
-        m_lastLine = m_prevToken->start.line;
-        m_lineIndent = m_prevToken->start.column;
-    }
-    moveTo(m_cursor + 1);
-    return m_prevToken->type;
-}
-
 const JSToken* KJSParserLoose::PeekToken() const
 {
     return m_cursor + 1 < m_tokens.size() ? m_tokens[m_cursor + 1].get() : nullptr;
@@ -162,7 +135,7 @@ Owned<> KJSParserLoose::skipTooDeep()
     for (int open = 0; !at(Token::EndOfInput); Next()) {
         const bool closes = at(Token::ParenR) || at(Token::BracketR) || at(Token::BraceR);
         const bool startsAnother =
-            CurToken() != start && CanInsertSemicolon() && !getTokenTypeInfo(PrevType()).beforeExpr;
+            CurToken() != start && CanInsertSemicolon() && !tokenInfo(PrevType()).beforeExpr;
         if (open == 0 && (closes || startsAnother || at(Token::Semicolon) || at(Token::Comma)))
             break;
         if (closes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/syntax/parser_base.h"
+#include "analysis/syntax/token_tables.h"
 
 #include <zodar/tokenizer.h>
 
@@ -56,7 +57,10 @@ private:
     std::size_t skipComments(std::size_t index) const;
     void moveTo(std::size_t index);
     bool at(Token type) const { return m_curToken->type == type; }
-    bool atContextual(QStringView word) const { return at(Token::Identifier) && m_curToken->value == word; }
+    bool atContextual(QStringView word) const
+    {
+        return at(Token::Identifier) && sameText(m_curToken->value, word);
+    }
     bool Eat(Token type);
     bool EatContextual(QStringView word);
     bool Expect(Token type);
@@ -110,6 +114,7 @@ private:
     // parse_expressions.cpp
     Owned<> ParseExpression();
     Owned<> ParseAssignExpr();
+    bool isLoneOperand() const;
     Owned<> parseYield();
     Owned<> ParseConditionalExpr();
     Owned<> ParseBinaryOperand(int minPrec);
@@ -168,6 +173,34 @@ private:
     // Kept, because the words that it has met come again in the next text.
     KJSTokenizerLoose m_tokenizer{m_source, m_tokens};
 };
+
+inline std::size_t KJSParserLoose::skipComments(std::size_t index) const
+{
+    while (isComment(m_tokens[index]->type))
+        ++index;
+    return index;
+}
+
+inline void KJSParserLoose::moveTo(std::size_t index)
+{
+    m_cursor = skipComments(index);
+    m_curToken = m_tokens[m_cursor].get();
+}
+
+// Inline, as every production calls it.
+inline JSTokenType KJSParserLoose::Next()
+{
+    if (CurType() == Token::EndOfInput)
+        return Token::EndOfInput;
+
+    m_prevToken = m_curToken;
+    if (m_prevToken->start.line != m_lastLine) {
+        m_lastLine = m_prevToken->start.line;
+        m_lineIndent = m_prevToken->start.column;
+    }
+    moveTo(m_cursor + 1);
+    return m_prevToken->type;
+}
 
 inline bool KJSParserLoose::Eat(Token type)
 {

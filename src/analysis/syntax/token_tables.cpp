@@ -8,52 +8,13 @@ namespace {
 
 using enum JSTokenType;
 
-constexpr std::size_t kTokenTypeCount = static_cast<std::size_t>(None) + 1;
-
-constexpr std::array<TokenTypeInfo, kTokenTypeCount> makeInfoTable()
-{
-    std::array<TokenTypeInfo, kTokenTypeCount> table{};
-    const auto info = [&](JSTokenType type) -> TokenTypeInfo& {
-        return table[static_cast<std::size_t>(type)];
-    };
-
-    for (const JSTokenType type :
-         {Case,   Default,        Delete,   Do,       Else,   Extends, New,         Return,    Throw,
-          TypeOf, Void,           ParenL,   BracketL, BraceL, Comma,   Colon,       Semicolon, Question,
-          Not,    CompoundAssign, Ellipsis, StarStar, Assign, Arrow,   DollarBraceL})
-        info(type).beforeExpr = true;
-    for (const JSTokenType type :
-         {Boolean, Enum,   StrictReserved, Static,   Let,    Await,     Class,       Function,
-          Import,  New,    Super,          This,     Null,   Async,     Identifier,  Number,
-          String,  RegExp, ParenL,         BracketL, BraceL, BackQuote, DollarBraceL})
-        info(type).startsExpr = true;
-    for (const JSTokenType type : {Delete, TypeOf, Void, Not, PlusMinus, IncDec})
-        info(type).prefix = info(type).startsExpr = true;
-    info(IncDec).postfix = true;
-    info(Assign).isAssign = info(CompoundAssign).isAssign = true;
-    info(Do).isLoop = info(For).isLoop = info(While).isLoop = true;
-    for (std::size_t type = 0; type <= static_cast<std::size_t>(Null); ++type)
-        table[type].keyword = true;
-
-    constexpr std::pair<JSTokenType, int> kBinaryOperators[] = {
-        {LogicalOr, 1},  {LogicalAnd, 2}, {BitOr, 3}, {BitXor, 4},    {BitAnd, 5}, {Equality, 6}, {In, 7},
-        {InstanceOf, 7}, {Relational, 7}, {Shift, 8}, {PlusMinus, 9}, {Slash, 10}, {Modulo, 10},  {Star, 10},
-    };
-    for (const auto& [type, precedence] : kBinaryOperators) {
-        info(type).precedence = precedence;
-        info(type).beforeExpr = true;
-    }
-    return table;
-}
-
-constexpr auto kInfoTable = makeInfoTable();
 static_assert(sizeof(TokenTypeInfo) == sizeof(std::uint32_t));
 
 } // namespace
 
 const TokenTypeInfo& getTokenTypeInfo(JSTokenType type)
 {
-    return kInfoTable[std::min(static_cast<std::size_t>(type), kTokenTypeCount - 1)];
+    return tokenInfo(type);
 }
 
 const WordTable& keywords()

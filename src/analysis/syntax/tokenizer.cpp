@@ -17,9 +17,7 @@ KJSTokenizerBase::~KJSTokenizerBase() = default;
 
 void KJSTokenizerBase::clear()
 {
-    // From the back, so that the pool hands the tokens out in the same order again.
-    while (!m_output->empty())
-        m_output->pop_back();
+    tokenPool.giveBackAll(*m_output);
     m_contexts.clear();
     m_previous = nullptr;
 }
@@ -46,43 +44,25 @@ JSToken* KJSTokenizerBase::LastToken() const
     return m_output->empty() ? nullptr : m_output->back().get();
 }
 
-Position KJSTokenizerBase::_getCurPosition() const
+void KJSTokenizerBase::skipSpace()
 {
-    constexpr int kTabWidth = 4;
-    return {m_line, m_pos - m_lineStart + (kTabWidth - 1) * m_tabCount, m_pos};
-}
+    constexpr char16_t kFirstNonAsciiSpace = u'\u00A0';
 
-bool KJSTokenizerBase::_addToken(TokenPtr& token)
-{
-    const JSTokenType type = token->type;
-    if (!isComment(type)) {
-        _updateContext(*token);
-        m_previous = token.get();
+    // The cheap tests first, for what is most common: a token, a blank or a tab.
+    while (m_pos < m_length) {
+        const char16_t unit = m_units[m_pos];
+        if (unit == '\t')
+            ++m_tabCount;
+        else if (unit > ' ' && unit < kFirstNonAsciiSpace)
+            return;
+
+        if (unit == ' ' || unit == '\t' || isWhiteSpace(unit))
+            ++m_pos;
+        else if (isLineTerminator(unit))
+            skipLineTerminator();
+        else
+            return;
     }
-    m_output->push_back(std::move(token));
-    return type != EndOfInput;
-}
-
-bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
-{
-    TokenPtr token = tokenPool.take();
-    token->value.clear();
-    token->type = type;
-    token->start = _getCurPosition();
-    m_pos += length;
-    token->end = _getCurPosition();
-    return _addToken(token);
-}
-
-bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, const QString& value)
-{
-    TokenPtr token = tokenPool.take();
-    if (!token->value.isSharedWith(value))
-        token->value = value;
-    token->start = m_tokenStart;
-    token->end = _getCurPosition();
-    token->type = type;
-    return error == JSExceptionType::None ? _addToken(token) : _onException(error, token);
 }
 
 bool KJSTokenizerBase::Peek()
@@ -128,21 +108,6 @@ bool KJSTokenizerBase::Peek()
         return readDecNumber(false, false);
     ++m_pos;
     return finishToken(Stray, JSExceptionType::StrayCharacter, QChar(unit));
-}
-
-void KJSTokenizerBase::skipSpace()
-{
-    for (;;) {
-        const int unit = unitAt();
-        if (isWhiteSpace(unit)) {
-            m_tabCount += unit == '\t';
-            ++m_pos;
-        } else if (isLineTerminator(unit)) {
-            skipLineTerminator();
-        } else {
-            return;
-        }
-    }
 }
 
 void KJSTokenizerBase::skipLineTerminator()

@@ -1,8 +1,13 @@
-// The rules that decide, token by token, whether an expression may follow. Comments take no part in them.
+// Adding a token, and the rules that decide at each whether an expression may follow. Comments take no part
+// in them.
+
+#include "analysis/syntax/token_pool.h"
+#include "analysis/syntax/token_tables.h"
 
 #include <zodar/tokenizer.h>
 
 #include <algorithm>
+#include <array>
 
 namespace KJSLint {
 
@@ -32,6 +37,21 @@ bool isExpression(JSTokenizerContext kind)
            || kind == FunctionExpression || kind == GeneratorExpression;
 }
 
+// The kinds that take part in a rule of their own. A keyword does: after "." it is only a name.
+bool hasContextRule(JSTokenType type)
+{
+    static constexpr auto kHasRule = [] {
+        std::array<bool, detail::kTokenTypeCount> table{};
+        for (std::size_t word = 0; word <= static_cast<std::size_t>(Null); ++word)
+            table[word] = true;
+        for (const JSTokenType other :
+             {BackQuote, DollarBraceL, BraceL, ParenL, BraceR, ParenR, Star, Identifier, Colon})
+            table[static_cast<std::size_t>(other)] = true;
+        return table;
+    }();
+    return kHasRule[std::min(static_cast<std::size_t>(type), kHasRule.size() - 1)];
+}
+
 } // namespace
 
 void KJSTokenizerBase::_pushContext(JSTokenizerContext kind)
@@ -39,9 +59,60 @@ void KJSTokenizerBase::_pushContext(JSTokenizerContext kind)
     m_contexts.push_back({kind});
 }
 
+// Most tokens follow the plain rule, which is worth no call.
 void KJSTokenizerBase::_updateContext(const JSToken& token)
 {
-    const TokenTypeInfo& info = getTokenTypeInfo(token.type);
+    const TokenTypeInfo& info = tokenInfo(token.type);
+    if (hasContextRule(token.type))
+        applyContextRule(token, info);
+    else
+        m_exprAllowed = info.beforeExpr;
+}
+
+// The context is updated first, so the rules still see the token before as the last one. Inlined into the
+// three ways to add a token: as a call of its own it took a twentieth of all tokenizing.
+[[gnu::always_inline]] inline bool KJSTokenizerBase::append(JSToken* token)
+{
+    const JSTokenType type = token->type;
+    if (!isComment(type)) {
+        _updateContext(*token);
+        m_previous = token;
+    }
+    m_output->emplace_back(token);
+    return type != EndOfInput;
+}
+
+bool KJSTokenizerBase::_addToken(TokenPtr& token)
+{
+    return append(token.release());
+}
+
+bool KJSTokenizerBase::_addToken(JSTokenType type, int length)
+{
+    JSToken* const token = tokenPool.take().release();
+    token->value.clear();
+    token->type = type;
+    token->start = _getCurPosition();
+    m_pos += length;
+    token->end = _getCurPosition();
+    return append(token);
+}
+
+bool KJSTokenizerBase::finishToken(JSTokenType type, JSExceptionType error, const QString& value)
+{
+    TokenPtr token = tokenPool.take();
+    if (!token->value.isSharedWith(value))
+        token->value = value;
+    token->start = m_tokenStart;
+    token->end = _getCurPosition();
+    token->type = type;
+    return error == JSExceptionType::None ? append(token.release()) : _onException(error, token);
+}
+
+void KJSTokenizerBase::applyContextRule(const JSToken& token, const TokenTypeInfo& info)
+{
+    if (token.type == Identifier)
+        return _updateIdentifierContext(m_previous, token);
     if (info.keyword && typeOf(m_previous) == Dot) {
         m_exprAllowed = false;
         return;
@@ -126,7 +197,7 @@ void KJSTokenizerBase::_updateFunctionContext(const JSToken* previous, const JST
 {
     const JSTokenType type = typeOf(previous);
     const bool isDeclaration =
-        !getTokenTypeInfo(type).beforeExpr || type == Semicolon || type == Else
+        !tokenInfo(type).beforeExpr || type == Semicolon || type == Else
         || (type == Return && isLineBreakBetween(*previous, current))
         || ((type == Colon || type == BraceL) && _currentTokenContext().kind == BlockBrace);
     _pushContext(isDeclaration ? FunctionDeclaration : FunctionExpression);
@@ -146,7 +217,7 @@ void KJSTokenizerBase::_updateIdentifierContext(const JSToken* previous, const J
 {
     m_exprAllowed = previous && previous->type != Dot
                     && (current.type == Yield ? _IsInGeneratorContext()
-                                              : !m_exprAllowed && current.value == QStringView(u"of"));
+                                              : !m_exprAllowed && sameText(current.value, u"of"));
 }
 
 bool KJSTokenizerBase::_IsBraceBlock(const JSToken* previous, const JSToken& current) const

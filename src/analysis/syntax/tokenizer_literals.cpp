@@ -1,6 +1,7 @@
 // The scanners of words, numbers, strings, templates and regular expressions.
 
 #include "analysis/syntax/characters.h"
+#include "analysis/syntax/token_pool.h"
 #include "analysis/syntax/token_tables.h"
 
 #include <zodar/tokenizer.h>
@@ -44,11 +45,21 @@ void appendCodePoint(QString& text, int codePoint)
         text.append(QChar::highSurrogate(codePoint)).append(QChar::lowSurrogate(codePoint));
 }
 
-// A hash from the length and three letters, which tells most words apart.
-unsigned sketch(QStringView word)
+// FNV-1a over the code units.
+constexpr std::uint32_t kHashStart = 2166136261U;
+
+constexpr std::uint32_t withUnit(std::uint32_t hash, char16_t unit)
 {
-    return word.size() * 7 + word.front().unicode() * 113 + word[word.size() / 2].unicode() * 31
-           + word.back().unicode();
+    constexpr std::uint32_t kFactor = 16777619U;
+    return (hash ^ unit) * kFactor;
+}
+
+std::uint32_t hashOf(QStringView text)
+{
+    std::uint32_t hash = kHashStart;
+    for (const QChar unit : text)
+        hash = withUnit(hash, unit.unicode());
+    return hash;
 }
 
 bool areRegExpFlags(const QString& flags)
@@ -59,14 +70,53 @@ bool areRegExpFlags(const QString& flags)
 
 } // namespace
 
-const KJSTokenizerBase::Word& KJSTokenizerBase::wordFor(QStringView text)
+// The text must not be empty.
+const KJSTokenizerBase::Word& KJSTokenizerBase::wordFor(QStringView text, std::uint32_t hash)
 {
-    Word& word = m_recentWords[sketch(text) % m_recentWords.size()];
-    if (!std::equal(text.begin(), text.end(), word.text.cbegin(), word.text.cend())) {
+    // The table grows with the words of its texts, up to those of a large library. A text that is being typed
+    // into meets a new word at nearly every keystroke; when they fill the table it starts over.
+    constexpr std::size_t kFirstSlotCount = 256;
+    constexpr std::size_t kMostSlots = 1 << 15;
+
+    if (m_words.empty())
+        rehashWords(kFirstSlotCount);
+    for (std::size_t slot = hash;; ++slot) {
+        Word& word = m_words[slot & (m_words.size() - 1)];
+        if (word.hash == hash && sameText(word.text, text))
+            return word;
+        if (!word.text.isNull())
+            continue;
+
+        // At most half full, so that a search soon meets an empty slot.
+        if (2 * (m_wordCount + 1) > m_words.size()) {
+            if (m_words.size() == kMostSlots) {
+                m_wordCount = 0;
+                m_words.assign(m_words.size(), {});
+            } else {
+                rehashWords(2 * m_words.size());
+            }
+            return wordFor(text, hash);
+        }
+        ++m_wordCount;
         word.text = text.toString();
         word.type = keywords().value(word.text, Identifier);
+        word.hash = hash;
+        return word;
     }
-    return word;
+}
+
+void KJSTokenizerBase::rehashWords(std::size_t slotCount)
+{
+    std::vector<Word> words(slotCount);
+    for (Word& word : m_words) {
+        if (word.text.isNull())
+            continue;
+        std::size_t slot = word.hash;
+        while (!words[slot & (slotCount - 1)].text.isNull())
+            ++slot;
+        words[slot & (slotCount - 1)] = std::move(word);
+    }
+    m_words = std::move(words);
 }
 
 bool KJSTokenizerBase::readWord()
@@ -78,10 +128,28 @@ bool KJSTokenizerBase::readWord()
         return readEscapedWord();
 
     m_pos += last - first;
-    const Word& word = wordFor({first, last});
-    const JSTokenType type =
-        _currentTokenContext().strict ? KJSReservedWords().value(word.text, Identifier) : word.type;
-    return finishToken(type, type == Enum ? Error::ReservedWord : Error::None, word.text);
+    const QStringView text(first, last);
+    const auto finish = [this](JSTokenType type, const QString& word) {
+        return finishToken(type, type == Enum ? Error::ReservedWord : Error::None, word);
+    };
+    if (_currentTokenContext().strict) {
+        const QString& word = wordFor(text, hashOf(text)).text;
+        return finish(KJSReservedWords().value(word, Identifier), word);
+    }
+    // Outside strict mode a word's kind follows from its text.
+    const JSToken* const reused = reusableToken(text, isWord);
+    if (reused && reused->type != StrictReserved && reused->type != EvalOrArguments)
+        return finish(reused->type, reused->value);
+    const Word& word = wordFor(text, hashOf(text));
+    return finish(word.type, word.text);
+}
+
+// After a small edit most tokens come out of the pool at the same place again, and then the token taken next
+// already holds the text that its kind allows.
+const JSToken* KJSTokenizerBase::reusableToken(QStringView text, bool (*isKind)(JSTokenType)) const
+{
+    const JSToken* const next = tokenPool.next();
+    return next && isKind(next->type) && sameText(next->value, text) ? next : nullptr;
 }
 
 bool KJSTokenizerBase::readEscapedWord()
@@ -167,11 +235,21 @@ bool KJSTokenizerBase::readString(int quote)
     QString value;
     ++m_pos;
     for (;;) {
-        const int runLength = std::find_if(m_units + m_pos, m_units + m_length, endsRun) - (m_units + m_pos);
+        const char16_t* const run = m_units + m_pos;
+        const int runLength = std::find_if(run, m_units + m_length, endsRun) - run;
+        const int unit = unitAt(runLength);
+        // Most strings hold no escape, and the same ones come again and again.
+        if (unit == quote && value.isNull() && runLength > 0) {
+            const QStringView text(run, runLength);
+            m_pos += runLength + 1;
+            const JSToken* const reused =
+                reusableToken(text, [](JSTokenType type) { return type == JSTokenType::String; });
+            return finishToken(String, Error::None,
+                               reused ? reused->value : wordFor(text, hashOf(text)).text);
+        }
         value.append(m_source->constData() + m_pos, runLength);
         m_pos += runLength;
 
-        const int unit = unitAt();
         if (unit != quote && unit != '\\')
             return finishToken(String, Error::UnterminatedString, value);
         ++m_pos;

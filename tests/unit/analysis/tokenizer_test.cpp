@@ -121,3 +121,61 @@ TEST(Tokenizer, ReportsEachErrorToItsHook)
             << text;
     }
 }
+
+TEST(Tokenizer, KnowsEveryWordOfTextsThatRepeatAndOfTextsThatDoNot)
+{
+    // More different words than one tokenizer keeps, among keywords and strings.
+    constexpr int kWordCount = 40000;
+    QString text;
+    for (int index = 0; index < kWordCount; ++index)
+        text += QString("w%1 if '%1' ").arg(index);
+
+    TokenList tokens;
+    KJSTokenizerLoose tokenizer(text, tokens);
+    for (int round = 0; round < 2; ++round) {
+        tokenizer.Lex();
+        ASSERT_EQ(tokens.size(), 3 * kWordCount + 1);
+        int wrong = 0;
+        for (std::size_t index = 0; index + 1 < tokens.size(); ++index) {
+            const JSToken& token = *tokens[index];
+            const QStringView source =
+                QStringView(text).mid(token.start.offset, token.end.offset - token.start.offset);
+            const std::pair<JSTokenType, QStringView> expected[] = {
+                {JSTokenType::Identifier, source},
+                {JSTokenType::If, u"if"},
+                {JSTokenType::String, source.mid(1).chopped(1)}};
+            const auto& [type, value] = expected[index % 3];
+            wrong += token.type != type || token.value != value;
+        }
+        EXPECT_EQ(wrong, 0) << "in round " << round;
+    }
+}
+
+TEST(Tokenizer, GivesEachWordTheKindOfItsOwnText)
+{
+    // The tokens of one text come back for the next one, still with their last kinds and values.
+    QString text;
+    TokenList tokens;
+    ErrorRecorder tokenizer(text, tokens);
+    const auto kindsOf = [&](const char* next, bool strict) {
+        text = next;
+        tokenizer.errorsOf(strict);
+        std::vector<std::pair<JSTokenType, QString>> kinds;
+        for (const TokenPtr& token : tokens)
+            kinds.emplace_back(token->type, token->value);
+        return kinds;
+    };
+
+    using enum JSTokenType;
+    using testing::ElementsAre;
+    using testing::Pair;
+    EXPECT_THAT(kindsOf("public eval 'if'", true),
+                ElementsAre(Pair(StrictReserved, "public"), Pair(EvalOrArguments, "eval"), Pair(String, "if"),
+                            Pair(EndOfInput, "")));
+    EXPECT_THAT(kindsOf("public eval if", false),
+                ElementsAre(Pair(Identifier, "public"), Pair(Identifier, "eval"), Pair(If, "if"),
+                            Pair(EndOfInput, "")));
+    EXPECT_THAT(kindsOf("'public' eval 'if'", false),
+                ElementsAre(Pair(String, "public"), Pair(Identifier, "eval"), Pair(String, "if"),
+                            Pair(EndOfInput, "")));
+}
