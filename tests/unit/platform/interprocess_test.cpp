@@ -54,8 +54,8 @@ TEST(NamedEvent, AWaitThatStaysAwakeTakesSignalsAndKeepsToItsLimit)
 
     for (const auto& [limit, awake, setAfter] :
          {std::tuple{os::NamedEvent::kForever, 60'000ms, 1ms}, {60'000ms, 1ms, 20ms}}) {
-        const std::jthread setter([&] {
-            std::this_thread::sleep_for(setAfter);
+        const std::jthread setter([&event, delay = setAfter] {
+            std::this_thread::sleep_for(delay);
             event.Set();
         });
         EXPECT_EQ(os::NamedEvent::WaitForAny({&event}, limit, awake).signalled, &event);
