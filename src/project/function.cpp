@@ -84,7 +84,7 @@ HRESULT KZybFunction::Run(VARIANT* arguments, int count, VARIANT* result)
     if (!project)
         return E_FAIL;
     project->BeforeRun(true);
-    return ProjectOf(*project).RunMacro(GetName(), arguments, count, result);
+    return ProjectOf(*project).RunMacro(GetName(), arguments, count, result, this);
 }
 
 HRESULT KZybFunction::DeleteText()
