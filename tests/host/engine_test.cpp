@@ -115,7 +115,8 @@ protected:
     RootWithModules root{ide,
                          {{"qeljs:throws.js", "export const a = 1;\nthrow new Error('while loading');"},
                           {"qeljs:broken.js", "export const a = ;"},
-                          {"qeljs:imports-missing.js", "import './nowhere.js';"}}};
+                          {"qeljs:imports-missing.js", "import './nowhere.js';"},
+                          {"qeljs:endless.js", "Debug.Print('begun');\nfor (;;);"}}};
     ComPtr<IV8Engine> engine;
     Exceptions exceptions;
 };
@@ -198,6 +199,21 @@ TEST_F(EngineWithModules, AModuleThatCannotBeLoadedRejectsItsImport)
     }
     EXPECT_EQ(call("async function Try(s) { return (await import(s)).fetch.name; }", "qeljs:fetch.js"),
               "fetch");
+}
+
+TEST_F(EngineWithModules, AStopWhileAModuleLoadsIsNoRejection)
+{
+    const QString script =
+        "async function Try(specifier) { return import(specifier).catch(() => 'caught'); }";
+    std::jthread interrupter;
+    const Sink starter(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::OutputText)
+            interrupter = std::jthread([&] { engine->Interrupt(); });
+    });
+    EXPECT_EQ(call(script, "qeljs:endless.js"), "failed");
+    interrupter.join();
+    EXPECT_EQ(call(script, "qeljs:nothing.js"), "caught");
+    EXPECT_THAT(exceptions.texts, IsEmpty());
 }
 
 TEST_F(Engine, PromiseJobsRunWhenTheMacroHasReturned)
