@@ -198,8 +198,8 @@ HRESULT KZybProject::ResetState()
     return S_OK;
 }
 
-// The engine calls a function by its name, and the name holds the last function of the joined script that
-// declares it: no other exists there. So an earlier one is refused, with the place of the one that runs.
+// The engine calls a function by its name, and of the functions that the top level declares under one name
+// only the last is ever made. So an earlier one is refused, with the place of the one that would run.
 bool KZybProject::isHidden(IKJSFunction& picked)
 {
     int start = 0;
