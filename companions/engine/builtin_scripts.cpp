@@ -44,16 +44,32 @@ void BuiltinScripts::runIn(Realm& realm)
     }
 }
 
-// V8 turns an exception here into the rejection of import().
+// V8 would throw an exception from here where import() is called, so a failure becomes the rejection of the
+// promise that import() answers. Only a stop goes on as it is.
 v8::MaybeLocal<v8::Promise> BuiltinScripts::onImport(v8::Local<v8::Context> context, v8::Local<v8::Data>,
                                                      v8::Local<v8::Value>, v8::Local<v8::String> specifier,
                                                      v8::Local<v8::FixedArray>)
 {
+    v8::Isolate* const isolate = context->GetIsolate();
     v8::MaybeLocal<v8::Promise> imported;
-    Realm::callback(context->GetIsolate(), [&](Realm& realm) {
-        imported = realm.runtime().builtins().importModule(realm, specifier);
-    });
-    return imported;
+    v8::Local<v8::Value> failure;
+    {
+        const v8::TryCatch caught(isolate);
+        Realm::callback(isolate, [&](Realm& realm) {
+            imported = realm.runtime().builtins().importModule(realm, specifier);
+        });
+        if (!caught.HasCaught())
+            return imported;
+        if (!caught.CanContinue())
+            return {};
+        failure = caught.Exception();
+    }
+
+    v8::Local<v8::Promise::Resolver> rejected;
+    if (!v8::Promise::Resolver::New(context).ToLocal(&rejected)
+        || rejected->Reject(context, failure).IsNothing())
+        return {};
+    return rejected->GetPromise();
 }
 
 v8::MaybeLocal<v8::Module> BuiltinScripts::onResolve(v8::Local<v8::Context> context,

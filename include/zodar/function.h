@@ -23,8 +23,8 @@ struct KZybFunctionRange
 
     KJSLint::Position start;
     KJSLint::Position end;       // just after the closing brace
-    KJSLint::Position bodyStart; // the opening brace
-    KJSLint::Position bodyEnd;   // the end of the last statement
+    KJSLint::Position bodyStart; // the first statement; the opening brace when there is none
+    KJSLint::Position bodyEnd;   // the end of the last statement; the end of the body when there is none
 };
 
 struct IKJSFunction : IKCoreObject

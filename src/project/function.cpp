@@ -4,9 +4,13 @@
 
 namespace {
 
-// Just inside a body's brace, and on the next line when the brace ends its own.
-int insideBody(QStringView text, int bodyStart)
+// On the first statement; in an empty body just inside its brace, and on the next line when the brace ends
+// its own. A first statement that is a block is not stepped into.
+int caretIn(QStringView text, const KZybFunctionRange& range)
 {
+    const int bodyStart = range.bodyStart.offset;
+    if (range.bodyEnd.offset != range.end.offset)
+        return bodyStart;
     const QStringView body = text.mid(std::min<qsizetype>(bodyStart, text.size()));
     return bodyStart + (body.startsWith(u"{\n") ? 2 : body.startsWith(u'{') ? 1 : 0);
 }
@@ -64,7 +68,7 @@ HRESULT KZybFunction::Show()
     if (!range)
         return S_FALSE;
 
-    const int target = insideBody(module->GetDocument()->ToPlainText(), range->bodyStart.offset);
+    const int target = caretIn(module->GetDocument()->ToPlainText(), *range);
     const ComPtr window(module->GetWindow());
     module->Activate();
     if (!window)
@@ -80,7 +84,7 @@ HRESULT KZybFunction::Run(VARIANT* arguments, int count, VARIANT* result)
     if (!project)
         return E_FAIL;
     project->BeforeRun(true);
-    return ProjectOf(*project).RunMacro(GetName(), arguments, count, result);
+    return ProjectOf(*project).RunMacro(GetName(), arguments, count, result, this);
 }
 
 HRESULT KZybFunction::DeleteText()

@@ -43,12 +43,13 @@ HRESULT KZybModuleWindow::Activate()
 
     const ComPtr self(this);
     const ComPtr oldModule(ActiveModuleOf(ide.get()));
-    const bool wasCurrent = m_module->GetWindow() == this;
+    // The window that was active is that of the module that was, which need not be this window's module.
+    const ComPtr<IKZybModuleWindow> oldWindow(oldModule ? oldModule->GetWindow() : nullptr);
     ActivateInScope();
 
     if (IKJSModuleBase* const newModule = ActiveModuleOf(ide.get()); oldModule != newModule)
         Notify(*ide, NotifyId::ActiveModuleChanged, newModule);
-    return wasCurrent ? S_OK : tellIde(NotifyId::ActiveWindowChanged);
+    return oldWindow.get() == this ? S_OK : tellIde(NotifyId::ActiveWindowChanged);
 }
 
 HRESULT KZybModuleWindow::AttachCursor()

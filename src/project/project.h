@@ -93,7 +93,9 @@ public:
     HRESULT ResetState() override;
     ProjectState GetState() override { return m_state; }
     int GetScriptId() override { return m_scriptId; }
-    HRESULT RunMacro(const char16_t* name, VARIANT* arguments, int count, VARIANT* result);
+    // With the function that was picked, which is refused when the name calls another one.
+    HRESULT RunMacro(const char16_t* name, VARIANT* arguments, int count, VARIANT* result,
+                     IKJSFunction* picked = nullptr);
 
     // project_locations.cpp
     IKJSModuleCode* FindModuleByLocation(int* line) override;
@@ -134,6 +136,13 @@ private:
     QString takeJoinedScript();
     void releaseScript();
     bool runTopLevel();
+    bool isHidden(IKJSFunction& picked);
+    // A failure of a run at an offset of a module, announced as an exception there.
+    void reportAt(IKJSModuleCode& module, int offset, const QString& message);
+    // Shows the editor for an exception, unless the handlers refuse.
+    bool showsException();
+    // On the window of the module, or on the root without one.
+    void announceException(IKJSModuleCode* module, const char16_t* message, const V8ExceptionDetail& detail);
 
     // Held, since a run that closes the project, or the root, still has to end.
     const ComPtr<IKJSIDEInternals> m_ide;

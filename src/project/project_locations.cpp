@@ -62,24 +62,50 @@ void KZybProject::RestoreBreakPoints()
 void KZybProject::OnUncaughtException(const char16_t* message, const V8ExceptionDetail* given)
 {
     const ComPtr self(this);
-    if (IsClosing() || !m_ide->CallHandlers(ShowReason::Exception))
+    if (!showsException())
         return;
-    m_ide->ShowIDE();
 
     V8ExceptionDetail detail = given ? *given : V8ExceptionDetail();
     // A script that fails to compile has no id yet.
     const bool isOwnScript = m_state != ProjectState::Started || detail.scriptId == m_scriptId;
     int line = detail.lineNumber;
     const ComPtr module(isOwnScript ? FindModuleByLocation(&line) : nullptr);
+    if (module)
+        detail.lineNumber = line;
+    announceException(module.get(), message, detail);
+}
+
+void KZybProject::reportAt(IKJSModuleCode& module, int offset, const QString& message)
+{
+    const ComPtr self(this);
+    const ComPtr held(&module);
+    if (!showsException())
+        return;
+    const KTextBlock line = module.GetDocument()->FindBlock(offset);
+    const int column = offset - line.position();
+    const V8ExceptionDetail detail{
+        .scriptId = m_scriptId, .lineNumber = line.blockNumber(), .startColumn = column, .endColumn = column};
+    announceException(&module, Utf16(message), detail);
+}
+
+bool KZybProject::showsException()
+{
+    if (IsClosing() || !m_ide->CallHandlers(ShowReason::Exception))
+        return false;
+    m_ide->ShowIDE();
+    return true;
+}
+
+void KZybProject::announceException(IKJSModuleCode* module, const char16_t* message,
+                                    const V8ExceptionDetail& detail)
+{
     if (!module) {
         Notify<NotifyId::ScriptException>(*m_ide, this, message, &detail);
         return;
     }
-
-    detail.lineNumber = line;
     const ComPtr window(module->GetWindow());
     if (window)
         window->SetVisible(true);
-    Notify<NotifyId::ScriptException>(window ? static_cast<IKCoreObject&>(*window) : *m_ide, module.get(),
-                                      message, &detail);
+    Notify<NotifyId::ScriptException>(window ? static_cast<IKCoreObject&>(*window) : *m_ide, module, message,
+                                      &detail);
 }

@@ -5,6 +5,7 @@
 #include "bridge/debugger/debugger.h"
 #include "project/project.h"
 
+#include <suite/translation.h>
 #include <zodar/execution.h>
 #include <zodar/host_api.h>
 
@@ -91,7 +92,8 @@ HRESULT KZybProject::PrepareExecution()
     return m_state != ProjectState::Compiled || runTopLevel() ? S_OK : E_FAIL;
 }
 
-HRESULT KZybProject::RunMacro(const char16_t* name, VARIANT* arguments, int count, VARIANT* result)
+HRESULT KZybProject::RunMacro(const char16_t* name, VARIANT* arguments, int count, VARIANT* result,
+                              IKJSFunction* picked)
 {
     const ComPtr self(this);
     if (m_ide->CheckExecutionDisabled())
@@ -108,7 +110,8 @@ HRESULT KZybProject::RunMacro(const char16_t* name, VARIANT* arguments, int coun
     const auto call = [&](ExecCallback& callback) {
         return m_engineProject->CallFunction(m_scriptId, name, arguments, count, result, &callback);
     };
-    return SUCCEEDED(PrepareExecution()) && m_scriptId != 0 && callEngine(call) ? S_OK : E_FAIL;
+    const bool prepared = SUCCEEDED(PrepareExecution()) && m_scriptId != 0;
+    return prepared && !(picked && isHidden(*picked)) && callEngine(call) ? S_OK : E_FAIL;
 }
 
 HRESULT KZybProject::Evaluate(const char16_t* expression, VARIANT* result)
@@ -193,6 +196,41 @@ HRESULT KZybProject::ResetState()
 {
     m_state = ProjectState::None;
     return S_OK;
+}
+
+// The engine calls a function by its name, and of the functions that the top level declares under one name
+// only the last is ever made. So an earlier one is refused, with the place of the one that would run.
+bool KZybProject::isHidden(IKJSFunction& picked)
+{
+    int start = 0;
+    int end = 0;
+    const ComPtr module(picked.GetModule());
+    if (!module || picked.GetRange(&start, &end) != S_OK)
+        return false;
+
+    RebuildFunctions();
+    ComPtr<IKJSFunction> last;
+    for (int index = 0; IKJSFunction* const each = m_functions->GetItem(index); ++index) {
+        if (QStringView(each->GetName()) == QStringView(picked.GetName()))
+            last = each;
+    }
+    int lastStart = 0;
+    const ComPtr lastModule(last ? last->GetModule() : nullptr);
+    if (!lastModule || last->GetRange(&lastStart, &end) != S_OK
+        || (lastModule.get() == module.get() && lastStart == start))
+        return false;
+
+    const auto place = [](IKJSModuleCode& where, int offset) {
+        const int line = where.GetDocument()->FindBlock(offset).blockNumber();
+        return QStringView(where.GetName()).toString() + u':' + QString::number(line + 1);
+    };
+    const QString message =
+        QStringView(vrx::kCachedTr("zodar", "The %1 at %2 cannot run: the one at %3 takes its name",
+                                   "TxZYB_MACRO_HIDDEN"))
+            .toString()
+            .arg(QStringView(picked.GetName()), place(*module, start), place(*lastModule, lastStart));
+    reportAt(*module, start, message);
+    return true;
 }
 
 // Without an engine there is nothing to compile, and nothing to fail.

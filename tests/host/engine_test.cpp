@@ -1,6 +1,9 @@
 #include "host_test.h"
 #include "support/sink.h"
 
+#include <suite/dirs.h>
+#include <suite/library.h>
+
 #include <malloc.h>
 
 #include <thread>
@@ -25,6 +28,97 @@ protected:
     }
 
     IV8Engine& engine = *GetScriptEngine(ide);
+};
+
+// The root as an engine of its own sees it, with more modules among the built-in ones: those of the
+// installation cannot be made to fail.
+class RootWithModules final : public IZYB
+{
+public:
+    RootWithModules(IKJSIDE& ide, std::map<QString, QString> modules)
+        : m_root(Query<IZYB>(&ide)), m_modules(std::move(modules))
+    {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        const HRESULT own = AnswerQuery<IZYB>(this, iid, object);
+        return own == E_NOINTERFACE ? m_root->QueryInterface(iid, object) : own;
+    }
+    // It outlives the engine that it is lent to.
+    std::uint32_t AddRef() override { return 1; }
+    std::uint32_t Release() override { return 1; }
+
+    bool ExecuteCommand(const HostCommand* command) override
+    {
+        const bool done = m_root->ExecuteCommand(command);
+        if (command->command == HostCommandId::LoadBuiltinScripts) {
+            for (const auto& [specifier, text] : m_modules)
+                command->loader->RegisterModule(Utf16(text), Utf16(specifier), 0, 0);
+        }
+        return done;
+    }
+    bool Notify281(const char16_t* text) override { return m_root->Notify281(text); }
+    bool ShowAt(const char16_t* first, const char16_t* second) override
+    {
+        return m_root->ShowAt(first, second);
+    }
+    IZYBApiService* GetApiService() override { return m_root->GetApiService(); }
+    bool Notify292() override { return m_root->Notify292(); }
+    bool Notify293() override { return m_root->Notify293(); }
+    bool IsExecutionDisabled() override { return m_root->IsExecutionDisabled(); }
+
+private:
+    ComPtr<IZYB> m_root;
+    std::map<QString, QString> m_modules;
+};
+
+// Notes the exceptions of one call into an engine project.
+struct Exceptions final : IZYBExecuteHandle
+{
+    HRESULT OnMessage(const char16_t*) override { return S_OK; }
+    void OnException(const char16_t* message, const V8ExceptionDetail*) override
+    {
+        texts.append(QStringView(message).toString());
+    }
+
+    QStringList texts;
+};
+
+class EngineWithModules : public HostTest
+{
+protected:
+    EngineWithModules()
+    {
+        vrx::ksafe::KLibrary library(vrx::dirs::frameworkLibrary("tarvix"));
+        const auto create = library.entryPoint<decltype(CreateV8Engine)>("CreateV8Engine");
+        EXPECT_TRUE(create && SUCCEEDED(create(u"", u"", engine.put())) && engine->Attach(&root));
+    }
+
+    // What the function `Try` of the script delivers, called with the text.
+    QString call(const QString& script, const QString& argument)
+    {
+        const UniqueV8Project project(engine->CreateProject(u"Test"));
+        const int scriptId = project->Compile(Utf16(script), u"Test", &exceptions);
+        EXPECT_TRUE(project->RunTopLevel(scriptId, nullptr, &exceptions));
+
+        const UniqueBstr text(MakeBstr(argument));
+        VARIANT arguments[] = {{.vt = VT_BSTR, .bstrVal = text.get()}};
+        ScopedVariant result;
+        ComPtr<IV8Outcome> outcome;
+        if (!project->CallFunction(scriptId, u"Try", arguments, 1, &result, &exceptions)
+            || FAILED(engine->WatchResult(&result, outcome.put()))
+            || outcome->GetState() != OutcomeState::Fulfilled)
+            return "failed";
+        return BstrView(UniqueBstr(outcome->GetText()).get()).toString();
+    }
+
+    RootWithModules root{ide,
+                         {{"qeljs:throws.js", "export const a = 1;\nthrow new Error('while loading');"},
+                          {"qeljs:broken.js", "export const a = ;"},
+                          {"qeljs:imports-missing.js", "import './nowhere.js';"},
+                          {"qeljs:endless.js", "Debug.Print('begun');\nfor (;;);"}}};
+    ComPtr<IV8Engine> engine;
+    Exceptions exceptions;
 };
 
 TEST_F(Engine, ModulesShareTheirGlobalsUntilTheCodeChanges)
@@ -68,6 +162,8 @@ TEST_F(Engine, AnErrorIsPlacedInItsModule)
         {"async function f() { g(); }\nfunction g() { g(); }", "B:2:", "RangeError"},
         {"async function f() {\n  await 0;\n  throw 'late';\n}", "B:3:3", "late"},
         {"function f() {\n  Promise.reject(new Error('lost'));\n}", "B:2:18", "Error: lost"},
+        {"function f() {\n  import('qeljs:nothing.js');\n}", "B:2:3",
+         "Error: Failed to resolve module_specifier:qeljs:nothing.js"},
         {"function f() {\n  const p = Promise.reject(Error('x'));\n  p.catch(() => 0);\n  return p;\n}",
          "B:2:", "Error: x"},
     };
@@ -78,6 +174,46 @@ TEST_F(Engine, AnErrorIsPlacedInItsModule)
         EXPECT_THAT(errors[0].place.toStdString(), StartsWith(place)) << code;
         EXPECT_THAT(errors[0].text.toStdString(), StartsWith(text)) << code;
     }
+}
+
+TEST_F(EngineWithModules, AModuleThatCannotBeLoadedRejectsItsImport)
+{
+    const QString script =
+        "async function Try(specifier) {\n"
+        "  const caught = await import(specifier).catch(e => 'caught ' + e);\n"
+        "  const failed = await import(specifier).then(() => 'loaded', e => 'failed ' + e);\n"
+        "  try { await import(specifier); return 'loaded'; }\n"
+        "  catch (e) { return [caught, failed, 'thrown ' + e].join('\\n'); }\n"
+        "}";
+    const std::pair<const char*, const char*> cases[] = {
+        {"qeljs:nothing.js", "Error: Failed to resolve module_specifier:qeljs:nothing.js"},
+        {"./missing.js", "Error: Failed to resolve module_specifier:./missing.js"},
+        {"qeljs:throws.js", "Error: while loading"},
+        {"qeljs:broken.js", "SyntaxError: Unexpected token ';'"},
+        {"qeljs:imports-missing.js", "Error: Failed to resolve module_specifier:./nowhere.js"},
+    };
+    for (const auto& [specifier, reason] : cases) {
+        EXPECT_EQ(call(script, specifier), QString("caught %1\nfailed %1\nthrown %1").arg(reason))
+            << specifier;
+        EXPECT_THAT(exceptions.texts, IsEmpty()) << specifier;
+    }
+    EXPECT_EQ(call("async function Try(s) { return (await import(s)).fetch.name; }", "qeljs:fetch.js"),
+              "fetch");
+}
+
+TEST_F(EngineWithModules, AStopWhileAModuleLoadsIsNoRejection)
+{
+    const QString script =
+        "async function Try(specifier) { return import(specifier).catch(() => 'caught'); }";
+    std::jthread interrupter;
+    const Sink starter(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::OutputText)
+            interrupter = std::jthread([&] { engine->Interrupt(); });
+    });
+    EXPECT_EQ(call(script, "qeljs:endless.js"), "failed");
+    interrupter.join();
+    EXPECT_EQ(call(script, "qeljs:nothing.js"), "caught");
+    EXPECT_THAT(exceptions.texts, IsEmpty());
 }
 
 TEST_F(Engine, PromiseJobsRunWhenTheMacroHasReturned)

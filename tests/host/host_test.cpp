@@ -80,11 +80,13 @@ IKJSModuleCode& HostTest::codeModule(IKJSProject& project, int index)
 QString HostTest::run(IKJSProject& project, const QString& macro, const QStringList& arguments)
 {
     const ComPtr<IKJSFunction> function = project.GetFunctions()->FindByName(Utf16(macro));
-    if (!function)
-        return "error: no such macro";
+    return function ? run(*function, arguments) : "error: no such macro";
+}
 
+QString HostTest::run(IKJSFunction& macro, const QStringList& arguments)
+{
     const std::size_t earlierErrors = errors.size();
-    const MacroResult result = RunMacroToEnd(ide, *function, arguments);
+    const MacroResult result = RunMacroToEnd(ide, macro, arguments);
     if (errors.size() > earlierErrors)
         return "error: " + errors[earlierErrors].text;
     if (result.state != MacroResult::Done)

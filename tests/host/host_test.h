@@ -34,6 +34,7 @@ protected:
     // Runs a macro to its end. Answers its result as `zodar run` prints it ("undefined" for none), or
     // "error: " and the text of the first error that the run reported.
     QString run(IKJSProject& project, const QString& macro = "Main", const QStringList& arguments = {});
+    QString run(IKJSFunction& macro, const QStringList& arguments = {});
     // The same for the macro Main of a project with only this code, which is then closed.
     QString run(const QString& code);
     // The same for the statements of an async Main, and for one expression in it.

@@ -66,6 +66,16 @@ TEST_F(RunCommand, FailuresSayWhatAndWhere)
         EXPECT_THAT(run(code), FailsWith(status, message)) << code;
 }
 
+TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
+{
+    folder.write("A.js", "function Report() {\n  return 'A';\n}");
+    folder.write("B.js", "// B\nfunction Report() { return 'B'; }");
+    EXPECT_THAT(zodar("run A.js B.js --macro Report"),
+                FailsWith(1, "A:1:1: error: The Report at A:1 cannot run: the one at B:2 takes its name\n"
+                             "function Report() {\n^\n"));
+    EXPECT_THAT(zodar("run B.js A.js --macro Report"), FailsWith(1, "the one at A:1 takes its name"));
+}
+
 TEST_F(RunCommand, ARefusalNamesTheSettingThatSwitchesItOff)
 {
     folder.write("m.js", "var a = 1;\nvar a = 2;\nfunction Main() { return a; }");

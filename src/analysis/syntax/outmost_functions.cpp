@@ -26,7 +26,7 @@ KJSOutMostFuncInfo describe(const FunctionNode& function)
     KJSOutMostFuncInfo info{.name = function.id()->name(),
                             .start = function.start,
                             .end = function.end,
-                            .bodyStart = body.start,
+                            .bodyStart = body.body().empty() ? body.start : body.body().front()->start,
                             .bodyEnd = body.body().empty() ? body.end : body.body().back()->end};
     for (const Owned<>& param : function.params()) {
         const bool isTrailingComma = param->isPlaceholder && param == function.params().back();

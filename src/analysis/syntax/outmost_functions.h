@@ -18,8 +18,8 @@ struct KJSOutMostFuncInfo
     std::vector<int> paramKinds;
     KJSLint::Position start;
     KJSLint::Position end;
-    KJSLint::Position bodyStart;
-    KJSLint::Position bodyEnd; // of the last statement; of the body when it is empty
+    KJSLint::Position bodyStart; // of the first statement; the body's brace when it is empty
+    KJSLint::Position bodyEnd;   // of the last statement; of the body when it is empty
 };
 
 namespace KJSLint {

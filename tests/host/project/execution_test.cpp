@@ -51,6 +51,31 @@ TEST_F(Execution, SendsAnExceptionToTheWindowOfItsModule)
     EXPECT_THAT(lines, ElementsAre(1));
 }
 
+TEST_F(Execution, RunsThePickedFunctionOrNamesTheOneThatTakesItsName)
+{
+    IKJSModuleCode* const declaring[] = {
+        &addModule("function Report() { return 'first'; }"),
+        &addModule("// second\n  function Report() { return 'second'; }"),
+        &addModule("function Other() {}\nfunction Report() { return 'third'; }"),
+    };
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {0, "error: The Report at Module1:1 cannot run: the one at Module3:2 takes its name", "Module1:1:1"},
+        {1, "error: The Report at Module2:2 cannot run: the one at Module3:2 takes its name", "Module2:2:3"},
+        {2, "third", nullptr},
+    };
+    for (const auto& [module, result, place] : cases) {
+        errors.clear();
+        IKJSFunction& picked = *declaring[module]->GetFunctions()->FindByPosition(
+            TextOf(*declaring[module]).indexOf("function Report"));
+        EXPECT_EQ(run(picked), result) << module;
+        QStringList places;
+        for (const Error& error : errors)
+            places.append(error.place);
+        EXPECT_EQ(places, place ? QStringList(place) : QStringList()) << module;
+    }
+    EXPECT_EQ(run(project, "Other"), "undefined");
+}
+
 TEST_F(Execution, KeepsFailingAfterAFailedCompile)
 {
     addModule("function Main() { return 1 +; }");

@@ -62,7 +62,8 @@ TEST_F(Function, OutlivesARebuildWithItsShortcutUntilItIsDeleted)
 
 TEST_F(Function, IsShownWithTheCursorInItsBody)
 {
-    for (QString text : {"function f() {|}", "function f()\n{\n|}", "function f() {\n|  a();\n}"}) {
+    for (QString text : {"function f() {|}", "function f()\n{\n|}", "function f() {\n    |a();\n}",
+                         "function f() { |{ a(); } }", "function f() {\n  // first\n  |let a;\n}"}) {
         const int marker = text.indexOf('|');
         IKJSModuleCode& module = addModule(text.remove(marker, 1));
         EXPECT_EQ(function(u"f")->Show(), S_OK);

@@ -127,6 +127,30 @@ TEST_F(Window, OpensLikeTheCurrentOneAndAnnouncesItself)
     EXPECT_EQ(project.GetActiveWindow()->GetId(), 3);
 }
 
+TEST_F(Window, AnnouncesTheModuleAndTheWindowThatBecomeActive)
+{
+    IKJSModuleCode& first = addModule();
+    IKJSModuleCode& second = addModule();
+    IKZybModuleWindow& firstWindow = *first.GetWindow();
+    IKZybModuleWindow& firstsOther = *first.GetWindows()->CreateWindow(true);
+    IKZybModuleWindow& secondWindow = *second.GetWindow();
+    firstWindow.Activate();
+    Heard heard(ide, {NotifyId::ActiveModuleChanged, NotifyId::ActiveWindowChanged});
+
+    constexpr NotifyId kModule = NotifyId::ActiveModuleChanged;
+    constexpr NotifyId kWindow = NotifyId::ActiveWindowChanged;
+    const std::pair<IKZybModuleWindow*, std::vector<NotifyId>> steps[] = {
+        {&secondWindow, {kModule, kWindow}}, // another module's only window
+        {&secondWindow, {}},
+        {&firstsOther, {kModule, kWindow}}, // a window that was not its module's current one
+        {&firstWindow, {kWindow}},
+    };
+    for (int step = 0; const auto& [window, expected] : steps) {
+        window->Activate();
+        EXPECT_EQ(heard.take(), expected) << "step " << step++;
+    }
+}
+
 TEST_F(Window, KeepsItsCursorInsideTheText)
 {
     IKZybModuleWindow& window = *addModule("abc\n0123456789").GetWindow();

@@ -233,7 +233,7 @@ TEST(OutmostFunctions, AreTheNamedOnesAtTheTopLevel)
     ASSERT_EQ(functions.size(), 2u);
     EXPECT_EQ(functions[0].paramNames.join(' '), "a arg1 c");
     EXPECT_THAT(functions[0].paramKinds, testing::ElementsAre(0, 1, 2));
-    EXPECT_EQ(functions[0].bodyStart.offset, 25);
+    EXPECT_EQ(functions[0].bodyStart.offset, 27);
     EXPECT_EQ(functions[0].bodyEnd.offset, 29);
     EXPECT_EQ(functions[1].start, (Position{1, 2, 34}));
     EXPECT_EQ(functions[1].bodyEnd, functions[1].end);
