@@ -19,6 +19,8 @@ namespace {
 // As many links as the system itself follows in one path.
 constexpr int kMostLinks = 40;
 constexpr int kMostNameAttempts = 100;
+// Not one of errno's: a pipe that nobody reads.
+constexpr int kNoReader = -1;
 
 QByteArray folderOf(const QByteArray& path)
 {
@@ -142,8 +144,12 @@ void FileReplacement::writeInto()
     // Without a reader a pipe refuses at once, instead of waiting for one.
     m_file = Descriptor(open(m_target.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     const int flags = m_file ? fcntl(m_file.get(), F_GETFL) : -1;
-    if (flags < 0 || fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        fail();
+    if (flags >= 0 && fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) == 0)
+        return;
+    fail();
+    struct stat status = {};
+    if (m_error == ENXIO && stat(m_target.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+        m_error = kNoReader;
 }
 
 // The new file has the old one's permissions and owner, or those of any new file.
@@ -213,7 +219,7 @@ bool FileReplacement::Commit()
 
 QString FileReplacement::ErrorString() const
 {
-    return qt_error_string(m_error);
+    return m_error == kNoReader ? QStringLiteral("nothing reads from it") : qt_error_string(m_error);
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)

@@ -118,7 +118,7 @@ TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
     EXPECT_THAT(zodar("pack p.xml --output full"),
                 FailsWith(2, "full: error: cannot be written: No space left"));
     reader = os::Descriptor();
-    EXPECT_THAT(zodar("pack p.xml --output out/a.js"), FailsWith(2, "No such device or address"));
+    EXPECT_THAT(zodar("pack p.xml --output out/a.js"), FailsWith(2, "nothing reads from it"));
     for (const QString& path : {QString("/dev/full"), folder.filePath("out/a.js")})
         EXPECT_FALSE(QFileInfo(path).isFile()) << path;
 }

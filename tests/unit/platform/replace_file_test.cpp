@@ -50,7 +50,8 @@ TEST(ReplaceFile, PutsANewFileInTheRegularOnesPlace)
     const ScratchFolder folder;
     const QString regular = folder.write("regular", "old");
     QFile::setPermissions(regular, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    const ino_t oldFile = statusOf(regular).st_ino;
+    QFile oldFile(regular);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
     QFile::link("regular", folder.filePath("link"));
     QFile::link("absent", folder.filePath("dangling"));
 
@@ -58,7 +59,7 @@ TEST(ReplaceFile, PutsANewFileInTheRegularOnesPlace)
         EXPECT_EQ(replaced(folder.filePath(name)), "") << name;
     for (const char* name : {"new", "regular", "absent"})
         EXPECT_EQ(folder.read(name), kContent) << name;
-    EXPECT_NE(statusOf(regular).st_ino, oldFile);
+    EXPECT_EQ(oldFile.readAll(), "old") << "changed in place";
     EXPECT_EQ(statusOf(regular).st_mode & 0777, 0640);
     for (const char* name : {"link", "dangling"})
         EXPECT_EQ(kindOf(folder.filePath(name)), S_IFLNK) << name;
@@ -98,7 +99,7 @@ TEST(ReplaceFile, WritesIntoPipesAndDevices)
     QFile::link("/dev/null", folder.filePath("null"));
     QFile::link("/dev/full", folder.filePath("full"));
 
-    EXPECT_EQ(replaced(pipe), "No such device or address") << "nobody reads, and nobody waits";
+    EXPECT_EQ(replaced(pipe), "nothing reads from it") << "nobody reads, and nobody waits";
     const os::Descriptor reader(open(QFile::encodeName(pipe), O_RDONLY | O_NONBLOCK));
     ASSERT_TRUE(reader);
     for (const char* name : {"pipe", "to pipe", "null"})
