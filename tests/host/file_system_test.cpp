@@ -125,11 +125,11 @@ TEST_F(FileSystemObject, TellsTrueSizesTimesAndKinds)
 TEST_F(FileSystemObject, TakesOnlyRegularFilesAndNeverWaits)
 {
     ASSERT_EQ(mkfifo(nativePath("pipe"), 0600), 0);
-    QFile::link("/dev/zero", folder.filePath("zero"));
+    QFile::link("/dev/null", folder.filePath("null"));
     folder.write("a", "data");
 
     expect({
-        {R"(["pipe", "zero", "/dev/null"].flatMap(path => [
+        {R"(["pipe", "null"].flatMap(path => [
                 ...["ReadFileAsArrayBuffer", "readFileString", "readAsBinaryString"].map(read => [read, fs[read](path)]),
                 ...["WriteFile", "AppendFile", "writeFileString", "writeAsBinaryString"]
                     .map(write => [write, fs[write](path, "x")]),

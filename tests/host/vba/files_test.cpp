@@ -191,8 +191,11 @@ TEST_F(Files, AreOnlyRegularFilesAndNothingWaits)
     for (const char* path : {"pipe", "socket", "zero", "/dev/null"}) {
         for (const char* mode : {"jsInput", "jsOutput", "jsAppend", "jsBinary", "jsRandom"})
             refused << QString("Open('%1', '#1', %2)").arg(path, mode);
-        refused << QString("FileCopy('%1', 'copy')").arg(path) << QString("FileLen('%1')").arg(path);
+        refused << QString("FileLen('%1')").arg(path);
     }
+    // Not /dev/zero: should this fail, the copy would fill the disk.
+    for (const char* path : {"pipe", "socket", "/dev/null"})
+        refused << QString("FileCopy('%1', 'copy')").arg(path);
     for (const QString& code : refused)
         EXPECT_EQ(evaluate(code), kFailed) << code;
     expectFailures({"FileCopy('a', 'pipe')", "FileCopy('a', 'zero')"});
