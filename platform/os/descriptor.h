@@ -26,6 +26,8 @@ public:
     }
 
     int get() const { return m_value; }
+    // The caller owns it now.
+    int release() { return std::exchange(m_value, -1); }
     explicit operator bool() const { return m_value >= 0; }
 
 private:

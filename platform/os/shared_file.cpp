@@ -1,5 +1,7 @@
 #include <os/shared_file.h>
 
+#include <os/regular_file.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -86,30 +88,33 @@ std::optional<int> transferAll(int count, Transfer transfer)
 std::optional<SharedFile> SharedFile::Open(const QString& path, Access access, Access shared,
                                            Disposition disposition)
 {
-    if (path.contains(QChar::Null))
-        return std::nullopt;
-    const int flags = O_CLOEXEC | O_NOCTTY
-                      | (!access.write ? O_RDONLY
-                         : access.read ? O_RDWR
-                                       : O_WRONLY)
+    const int flags = (!access.write ? O_RDONLY
+                       : access.read ? O_RDWR
+                                     : O_WRONLY)
                       | (disposition == Disposition::Existing ? 0 : O_CREAT)
                       | (disposition == Disposition::Append ? O_APPEND : 0);
-    SharedFile file(open(QFile::encodeName(path).constData(), flags, DEFFILEMODE));
-
-    struct stat status = {};
-    if (fstat(file.m_descriptor, &status) != 0 || S_ISDIR(status.st_mode))
-        return std::nullopt;
-    if (!S_ISREG(status.st_mode))
-        return file;
-    if (!share(file.m_descriptor, access, shared)
+    SharedFile file(OpenRegularFile(path, flags).release());
+    if (file.m_descriptor < 0 || !share(file.m_descriptor, access, shared)
         || (disposition == Disposition::Truncate && ftruncate(file.m_descriptor, 0) != 0))
         return std::nullopt;
+
+    // What reads as one thing must also measure so, and such content may change between two reads.
+    struct stat status = {};
+    if (access.read && fstat(file.m_descriptor, &status) == 0 && status.st_size == 0) {
+        std::optional<QByteArray> content = ReadToEnd(file.m_descriptor, kLongestUntoldSize);
+        if (!content || lseek(file.m_descriptor, 0, SEEK_SET) != 0)
+            return std::nullopt;
+        // A file that was only empty may have grown meanwhile.
+        if (!content->isEmpty() && fstat(file.m_descriptor, &status) == 0 && status.st_size == 0)
+            file.m_untoldContent = std::move(content);
+    }
     return file;
 }
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
 {
     std::swap(m_descriptor, other.m_descriptor);
+    std::swap(m_untoldContent, other.m_untoldContent);
     return *this;
 }
 
@@ -121,12 +126,17 @@ SharedFile::~SharedFile()
 
 std::optional<qint64> SharedFile::Size() const
 {
+    if (m_untoldContent)
+        return m_untoldContent->size();
     struct stat status = {};
     return fstat(m_descriptor, &status) == 0 ? std::optional<qint64>(status.st_size) : std::nullopt;
 }
 
 std::optional<QByteArray> SharedFile::ReadAt(qint64 offset, int count) const
 {
+    if (m_untoldContent)
+        return offset < m_untoldContent->size() ? m_untoldContent->mid(static_cast<int>(offset), count)
+                                                : QByteArray();
     QByteArray bytes(count, Qt::Uninitialized);
     const std::optional<int> read = transferAll(count, [&](int done) {
         return pread(m_descriptor, bytes.data() + done, count - done, offset + done);

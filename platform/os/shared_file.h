@@ -28,12 +28,17 @@ public:
         Append,   // or create; every write goes to the end
     };
 
-    // Nothing when the file cannot be opened, is a folder, or is open elsewhere in a way that either side
-    // does not share. It is not truncated then.
+    // Nothing when the file cannot be opened, is no regular file (os::OpenRegularFile), or is open elsewhere
+    // in a way that either side does not share. It is not truncated then. A file that tells a size of 0 but
+    // has content, such as those below /proc, is read once when it is opened for reading: that is its content
+    // and its size from then on.
     static std::optional<SharedFile> Open(const QString& path, Access access, Access shared,
                                           Disposition disposition);
 
-    SharedFile(SharedFile&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    SharedFile(SharedFile&& other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1)),
+          m_untoldContent(std::move(other.m_untoldContent))
+    {}
     SharedFile& operator=(SharedFile&& other) noexcept;
     ~SharedFile();
 
@@ -48,6 +53,7 @@ private:
     explicit SharedFile(int descriptor) : m_descriptor(descriptor) {}
 
     int m_descriptor;
+    std::optional<QByteArray> m_untoldContent;
 };
 
 } // namespace os

@@ -1,6 +1,10 @@
 #include "project/module_file.h"
 
+#include <os/regular_file.h>
+
 #include <QFile>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -14,10 +18,12 @@ bool isHeaderLine(QStringView line)
 
 ModuleFile ReadModuleFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return {ModuleFileResult::FileMissing};
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe would keep the host waiting for a writer.
+    os::Descriptor opened = os::OpenRegularFile(path, O_RDONLY);
+    QFile file;
+    if (!opened || !file.open(opened.release(), QIODevice::ReadOnly, QFile::AutoCloseHandle))
         return {ModuleFileResult::FileUnusable};
     QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)

@@ -121,6 +121,30 @@ TEST_F(FileSystemObject, TellsTrueSizesTimesAndKinds)
     });
 }
 
+// Opening a pipe would wait for its other end, and a device may never end.
+TEST_F(FileSystemObject, TakesOnlyRegularFilesAndNeverWaits)
+{
+    ASSERT_EQ(mkfifo(nativePath("pipe"), 0600), 0);
+    QFile::link("/dev/null", folder.filePath("null"));
+    folder.write("a", "data");
+
+    expect({
+        {R"(["pipe", "null"].flatMap(path => [
+                ...["ReadFileAsArrayBuffer", "readFileString", "readAsBinaryString"].map(read => [read, fs[read](path)]),
+                ...["WriteFile", "AppendFile", "writeFileString", "writeAsBinaryString"]
+                    .map(write => [write, fs[write](path, "x")]),
+                ["copy from", fs.copyFileSync(path, "copy")], ["copy to", fs.copyFileSync("a", path)]]
+                .filter(([, answer]) => answer !== undefined && answer !== false).map(([name]) => path + " " + name)))",
+         ""},
+        {R"(fs.ReadFile("pipe"))", R"(error: Error: "Wrong path!")"},
+        {R"([fs.existsSync("copy"), fs.stat("pipe").isFIFO(), fs.Exists("pipe")])", "false,true,true"},
+        {R"(fs.copyFileSync("/proc/version", "version") && fs.ReadFile("version") == fs.ReadFile("/proc/version"))",
+         "true"},
+    });
+    EXPECT_TRUE(QFileInfo(folder.filePath("pipe")).exists());
+    EXPECT_FALSE(QFileInfo(folder.filePath("pipe")).isFile());
+}
+
 TEST_F(FileSystemObject, TheExampleRuns)
 {
     EXPECT_THAT(RunZodar({"run", SourcePath("examples/files.js")}),

@@ -1,6 +1,11 @@
 #include "command_test.h"
 
+#include <os/descriptor.h>
+
 #include <QDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using StorageCommand = CommandTest;
 
@@ -86,4 +91,34 @@ TEST_F(StorageCommand, AFailedUnpackLeavesTheFolderAsItWas)
     EXPECT_THAT(zodar("unpack p.xml --output out"), FailsWith(2, "b.js: error: cannot be written"));
     EXPECT_EQ(folder.read("out/a.js"), "old");
     EXPECT_THAT(zodar("pack p.xml --output nowhere/p.xml"), FailsWith(2, "cannot be written"));
+}
+
+// The devices are reached through links, so that no rename can reach them.
+TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
+{
+    folder.write("p.xml", document({"a", "b"}));
+    QDir(folder.path()).mkpath("out");
+    const QByteArray pipe = QFile::encodeName(folder.filePath("out/a.js"));
+    ASSERT_EQ(mkfifo(pipe, 0600), 0);
+    os::Descriptor reader(open(pipe, O_RDONLY | O_NONBLOCK));
+    QFile::link("../b.txt", folder.filePath("out/b.js"));
+    QFile::link("/dev/full", folder.filePath("full"));
+
+    EXPECT_THAT(zodar("unpack p.xml --output out"), Prints(""));
+    const QByteArray module = "Attribute Module_Name = \"a\"\nfunction f() {}";
+    char received[100] = {};
+    EXPECT_EQ(read(reader.get(), received, sizeof received), module.size());
+    EXPECT_EQ(received, module);
+    EXPECT_TRUE(QFileInfo(folder.filePath("out/b.js")).isSymLink());
+    EXPECT_EQ(folder.read("b.txt"), "Attribute Module_Name = \"b\"\nfunction f() {}");
+
+    const CommandResult printed = zodar("pack p.xml --output /dev/stdout");
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_THAT(printed.out.toStdString(), testing::HasSubstr("<codemodule name=\"b\""));
+    EXPECT_THAT(zodar("pack p.xml --output full"),
+                FailsWith(2, "full: error: cannot be written: No space left"));
+    reader = os::Descriptor();
+    EXPECT_THAT(zodar("pack p.xml --output out/a.js"), FailsWith(2, "nothing reads from it"));
+    for (const QString& path : {QString("/dev/full"), folder.filePath("out/a.js")})
+        EXPECT_FALSE(QFileInfo(path).isFile()) << path;
 }

@@ -1,12 +1,14 @@
 #include "commands/commands.h"
 #include "commands/project_files.h"
 
+#include <os/replace_file.h>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <deque>
 #include <map>
 
 namespace {
@@ -30,25 +32,30 @@ ModuleFiles planFiles(IKJSModules& modules, const QString& document)
     return files;
 }
 
-// Every file is written before the first takes its place, so a failure leaves the folder as it was.
+// Every file is written before the first takes its place, so a failure leaves the folder as it was. A
+// module's file that is no regular file, such as a pipe, is written into at once.
 void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& folder)
 {
-    const QTemporaryDir staging(folder.filePath(".zodar-XXXXXX"));
-    if (!staging.isValid())
-        throw CommandError(folder.path(), "cannot be written: " + staging.errorString());
+    const QTemporaryDir exported;
+    if (!exported.isValid())
+        throw CommandError(exported.path(), "cannot be written: " + exported.errorString());
 
+    QStringList targets;
+    std::deque<os::FileReplacement> replacements;
     for (const auto& [name, module] : files) {
-        const QFileInfo target(folder, name);
-        if (target.isDir()
-            || project.ExportModule(Utf16(staging.filePath(name)), module) != ModuleFileResult::Done)
-            throw CommandError(target.filePath(), "cannot be written");
-        if (target.exists())
-            QFile::setPermissions(staging.filePath(name), target.permissions());
+        const QString target = folder.filePath(name);
+        targets.append(target);
+        QFile file(exported.filePath(name));
+        if (project.ExportModule(Utf16(file.fileName()), module) != ModuleFileResult::Done
+            || !file.open(QIODevice::ReadOnly))
+            throw CommandError(target, "cannot be written");
+        if (os::FileReplacement& replacement = replacements.emplace_back(target);
+            !replacement.Write(file.readAll()))
+            throw CommandError(target, "cannot be written: " + replacement.ErrorString());
     }
-    for (const auto& [name, module] : files) {
-        if (std::rename(QFile::encodeName(staging.filePath(name)), QFile::encodeName(folder.filePath(name)))
-            != 0)
-            throw CommandError(folder.filePath(name), "cannot be written: " + qt_error_string(errno));
+    for (int index = 0; index < targets.size(); ++index) {
+        if (!replacements[index].Commit())
+            throw CommandError(targets[index], "cannot be written: " + replacements[index].ErrorString());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <com/date.h>
 #include <os/file_attributes.h>
+#include <os/regular_file.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -95,7 +96,8 @@ bool FileCopy(JSApiArguments& arguments, KJSVariant&)
 {
     const QString source = pathOf(arguments[0]);
     const QString destination = pathOf(arguments[1]);
-    return !source.isEmpty() && !destination.isEmpty() && QFile::copy(source, destination);
+    // Qt would wait for a pipe's other end, and copy a device without end.
+    return os::IsRegularFile(source) && !destination.isEmpty() && QFile::copy(source, destination);
 }
 
 // Day 0 for a file that does not exist.
@@ -107,14 +109,14 @@ bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
     return true;
 }
 
+// A folder measures 0. Other files that are not regular, such as devices, have no length to tell.
 bool FileLen(JSApiArguments& arguments, KJSVariant& result)
 {
-    const QFileInfo file(pathOf(arguments[0]));
-    if (!file.exists())
-        return false;
-    const qint64 size = file.isDir() ? 0 : file.size();
-    result.SetInt(size, std::in_range<std::int32_t>(size) ? VT_I4 : VT_I8);
-    return true;
+    const QString path = pathOf(arguments[0]);
+    const std::optional<qint64> size = QFileInfo(path).isDir() ? 0 : os::RegularFileSize(path);
+    if (size)
+        result.SetInt(*size, std::in_range<std::int32_t>(*size) ? VT_I4 : VT_I8);
+    return size.has_value();
 }
 
 bool GetAttr(JSApiArguments& arguments, KJSVariant& result)

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +140,12 @@ TEST_F(ModuleFile, CarriesAModuleOutAndInAgain)
               ModuleFileResult::FileUnusable);
     EXPECT_EQ(project.ImportModule(Utf16(folder.filePath("none.js")), &name), ModuleFileResult::FileMissing);
     EXPECT_EQ(module.LoadFromFile(folder.path()), ModuleFileResult::FileUnusable);
+
+    // Nobody writes to it, and nobody waits for that.
+    const QString pipe = folder.filePath("pipe.js");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
+    EXPECT_EQ(project.ImportModule(Utf16(pipe), &name), ModuleFileResult::FileUnusable);
+    EXPECT_EQ(project.InsertFileText(Utf16(pipe), &module, &name), ModuleFileResult::FileUnusable);
 }
 
 TEST_F(ModuleFile, StaysAsItWasWhenTheDiskIsFull)

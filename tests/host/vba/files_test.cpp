@@ -5,6 +5,11 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 // The macros run in a folder of their own.
@@ -158,10 +163,66 @@ TEST_F(Files, ReportWhatTheyCouldNotTransfer)
 {
     folder.write("a", "data");
     evaluate("Open('a', '#1', jsBinary), Open('a', '#2', jsBinary, jsWrite), Open('a', '#3', jsInput),"
-             "Open('/dev/full', '#4', jsOutput), Open('/dev/full', '#5', jsBinary, jsWrite)");
+             "Open('w', '#4', jsOutput), Open('w', '#5', jsBinary, jsWrite)");
     expectFailures({"Put('#1', 1)", "Get('#2', {value: 0})", "LineInput('#2')", "Input(1, '#2')",
-                    "Write('#3', 1)", "Input(1, '#4')", "Write('#4', 1)", "Put('#5', 1)"});
+                    "Write('#3', 1)", "Input(1, '#4')"});
+
+    // As on a full disk.
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit none{0, usual.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &none);
+    expectFailures({"Write('#4', 1)", "Put('#5', 1)"});
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, handler);
     expectAll({{"[Seek('#1'), Seek('#2'), Seek('#5')]", "[1,1,1]"}});
+}
+
+// Opening a pipe would wait for its other end, and a device may never end.
+TEST_F(Files, AreOnlyRegularFilesAndNothingWaits)
+{
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    ASSERT_EQ(mknod("socket", S_IFSOCK | 0600, 0), 0);
+    QFile::link("/dev/zero", "zero");
+    folder.write("a", "data");
+
+    QStringList refused;
+    for (const char* path : {"pipe", "socket", "zero", "/dev/null"}) {
+        for (const char* mode : {"jsInput", "jsOutput", "jsAppend", "jsBinary", "jsRandom"})
+            refused << QString("Open('%1', '#1', %2)").arg(path, mode);
+        refused << QString("FileLen('%1')").arg(path);
+    }
+    // Not /dev/zero: should this fail, the copy would fill the disk.
+    for (const char* path : {"pipe", "socket", "/dev/null"})
+        refused << QString("FileCopy('%1', 'copy')").arg(path);
+    for (const QString& code : refused)
+        EXPECT_EQ(evaluate(code), kFailed) << code;
+    expectFailures({"FileCopy('a', 'pipe')", "FileCopy('a', 'zero')"});
+    expectAll({
+        {"[FileDateTime('pipe') > 0, GetAttr('pipe') < 4294967295, FileLen('.')]", "[true,true,0]"},
+        {"[FileLen('a'), Dir('copy')]", R"([4,""])"},
+    });
+    EXPECT_EQ(QFileInfo("pipe").isFile(), false);
+}
+
+// Such files tell a size of 0, and yet have content.
+TEST_F(Files, ReadWhatFilesBelowProcHold)
+{
+    const QString version = "'/proc/version'";
+    expectAll({
+        {"Open(" + version + ", '#1', jsInput), [LOF('#1') > 0, LOF('#1') == FileLen(" + version
+             + "), EOF('#1')]",
+         "[true,true,0]"},
+        {"LineInput('#1') + '\\n' == FileSystem.ReadFile(" + version + ")", "true"},
+        {"[EOF('#1'), Seek('#1') == LOF('#1') + 1, Loc('#1') == Math.ceil(LOF('#1') / 128)]",
+         "[1,true,true]"},
+        {"Open(" + version + ", '#2', jsBinary), Open(" + version
+             + ", '#3', jsInput), [Input(5, '#3'), (v => (Get('#2', v), v.value))({value: 'abc'}), "
+               "Seek('#2')]",
+         R"(["Linux","Lin",4])"},
+        {"FileCopy(" + version + ", 'copy'), FileLen('copy') == FileLen(" + version + ")", "true"},
+    });
 }
 
 TEST_F(Files, AreFoundByPatternAndAttributes)

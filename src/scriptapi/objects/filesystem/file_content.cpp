@@ -1,7 +1,11 @@
 #include "scriptapi/objects/filesystem/file_content.h"
 
+#include <os/regular_file.h>
+
 #include <QFile>
 #include <QtEndian>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -17,8 +21,9 @@ bool holdsPlainValues(const SAFEARRAY& array)
 
 std::optional<QByteArray> ReadFileContent(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    os::Descriptor opened = os::OpenRegularFile(path, O_RDONLY);
+    QFile file;
+    if (!opened || !file.open(opened.release(), QIODevice::ReadOnly, QFile::AutoCloseHandle))
         return std::nullopt;
 
     // A file that is too large to hold reads as empty, without an error.
@@ -29,8 +34,11 @@ std::optional<QByteArray> ReadFileContent(const QString& path)
 
 bool WriteFileContent(const QString& path, const QByteArray& bytes, QIODevice::OpenModeFlag mode)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | mode) || file.write(bytes) != bytes.size())
+    const int flags = O_WRONLY | O_CREAT | (mode == QIODevice::Append ? O_APPEND : O_TRUNC);
+    os::Descriptor opened = os::OpenRegularFile(path, flags);
+    QFile file;
+    if (!opened || !file.open(opened.release(), QIODevice::WriteOnly, QFile::AutoCloseHandle)
+        || file.write(bytes) != bytes.size())
         return false;
     file.close();
     return file.error() == QFile::NoError;

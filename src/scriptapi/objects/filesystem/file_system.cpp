@@ -6,6 +6,7 @@
 #include "scriptapi/objects/filesystem/fs_constants.h"
 #include "scriptapi/objects/method_call.h"
 
+#include <os/regular_file.h>
 #include <suite/access_manager.h>
 #include <suite/com_object.h>
 #include <zodar/api_service.h>
@@ -129,13 +130,23 @@ HRESULT readBytes(const KMethodCall& call, const QString& path)
     return S_OK;
 }
 
-HRESULT copyFile(const KMethodCall& call, const char* source)
+// libuv would wait for a pipe's other end, copy nothing of a device, and copy only as much of a file as it
+// tells, which below /proc is nothing.
+HRESULT copyFile(const KMethodCall& call, const QString& source)
 {
-    if (isCutShort(call.text(1)))
+    const QString target = call.text(1).toString();
+    if (isCutShort(target))
         return E_INVALIDARG;
-    const QByteArray target = call.text(1).toUtf8();
+    if (!os::IsRegularFile(source) || (QFileInfo::exists(target) && !os::IsRegularFile(target)))
+        return call.returnBool(false);
+
     const int flags = call.has(2) ? call.arguments[2].ToI4() : 0;
-    return call.returnBool(KFsRequest().run(uv_fs_copyfile, source, target.constData(), flags));
+    if (!KFsRequest().run(uv_fs_copyfile, source.toUtf8().constData(), target.toUtf8().constData(), flags))
+        return call.returnBool(false);
+    const std::optional<QByteArray> untold =
+        QFileInfo(source).size() == 0 ? ReadFileContent(source) : std::nullopt;
+    return call.returnBool(!untold || untold->isEmpty()
+                           || WriteFileContent(target, *untold, QIODevice::Truncate));
 }
 
 HRESULT makeTemporaryFolder(const KMethodCall& call, const QByteArray& prefix)
@@ -263,7 +274,7 @@ HRESULT KJSFileSystem::ExecuteInMainThread(bool, const JSContextEnv&, int member
     case Member::ReadFileAsArrayBuffer:
         return readBytes(call, path);
     case Member::CopyFileSync:
-        return copyFile(call, nativePath);
+        return copyFile(call, path);
     case Member::UnlinkSync:
         return call.returnBool(KFsRequest().run(uv_fs_unlink, nativePath));
     case Member::ExistsSync:

@@ -1,0 +1,90 @@
+#include <os/regular_file.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+constexpr int kChunk = 1 << 16;
+
+bool isUsable(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(QChar::Null);
+}
+
+// errno says why not.
+bool isRegular(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode))
+        return true;
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+} // namespace
+
+Descriptor OpenRegularFile(const QString& path, int flags)
+{
+    if (!isUsable(path)) {
+        errno = ENOENT;
+        return Descriptor();
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (stat(name.constData(), &status) == 0 && !isRegular(status))
+        return Descriptor();
+
+    // What takes the name meanwhile does not keep this waiting either; for a regular file the flag means
+    // nothing.
+    Descriptor file(open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, DEFFILEMODE));
+    if (file && (fstat(file.get(), &status) != 0 || !isRegular(status)))
+        return Descriptor();
+    return file;
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat status = {};
+    return isUsable(path) && stat(QFile::encodeName(path).constData(), &status) == 0
+           && S_ISREG(status.st_mode);
+}
+
+std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit)
+{
+    QByteArray bytes;
+    for (;;) {
+        const int before = bytes.size();
+        const qint64 room = std::min<qint64>(kChunk, limit + 1 - before);
+        bytes.resize(before + static_cast<int>(room));
+        const ssize_t read = TEMP_FAILURE_RETRY(::read(descriptor, bytes.data() + before, room));
+        if (read < 0)
+            return std::nullopt;
+        bytes.resize(before + static_cast<int>(read));
+        if (bytes.size() > limit)
+            return std::nullopt;
+        if (read == 0)
+            return bytes;
+    }
+}
+
+std::optional<qint64> RegularFileSize(const QString& path)
+{
+    struct stat status = {};
+    if (!isUsable(path) || stat(QFile::encodeName(path).constData(), &status) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    if (status.st_size > 0)
+        return status.st_size;
+    const Descriptor file = OpenRegularFile(path, O_RDONLY);
+    const std::optional<QByteArray> content = file ? ReadToEnd(file.get(), kLongestUntoldSize) : std::nullopt;
+    return content ? content->size() : 0;
+}
+
+} // namespace os

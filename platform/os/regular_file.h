@@ -1,0 +1,32 @@
+#pragma once
+
+#include <com/export.h>
+#include <os/descriptor.h>
+
+#include <QString>
+
+#include <optional>
+
+namespace os {
+
+// What macros open is a regular file. Anything else, such as a pipe, a socket or a device, is refused before
+// it is opened: a pipe would keep the opener waiting for its other end, and a device may be endless or do
+// what the device does. Links are followed.
+
+// Opens with the flags of open(2). None, with errno, for a folder or another kind of file.
+ZODAR_API Descriptor OpenRegularFile(const QString& path, int flags);
+// Whether the path names a regular file now.
+ZODAR_API bool IsRegularFile(const QString& path);
+
+// Far more than any file below /proc or /sys holds, and enough to take in one that tells no size.
+constexpr qint64 kLongestUntoldSize = 64 << 20;
+
+// What reading from the descriptor's position to its end gives, up to `limit` bytes; nothing on an error or
+// beyond the limit. Some files, such as those below /proc and /sys, tell a size of 0: this is how their
+// content is known.
+ZODAR_API std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit);
+// The size of a regular file, counted by reading for one that tells 0 and may be read. None for other kinds
+// of file.
+ZODAR_API std::optional<qint64> RegularFileSize(const QString& path);
+
+} // namespace os

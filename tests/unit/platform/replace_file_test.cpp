@@ -1,0 +1,132 @@
+#include "support/files.h"
+#include "support/printers.h"
+
+#include <os/descriptor.h>
+#include <os/replace_file.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char kContent[] = "new content";
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status = {};
+    lstat(QFile::encodeName(path), &status);
+    return status;
+}
+
+mode_t kindOf(const QString& path)
+{
+    return statusOf(path).st_mode & S_IFMT;
+}
+
+// Every name, links that lead nowhere and hidden ones too.
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QString replaced(const QString& path)
+{
+    QString error;
+    return os::ReplaceFile(path, kContent, &error) ? QString() : error;
+}
+
+} // namespace
+
+TEST(ReplaceFile, PutsANewFileInTheRegularOnesPlace)
+{
+    const ScratchFolder folder;
+    const QString regular = folder.write("regular", "old");
+    QFile::setPermissions(regular, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QFile oldFile(regular);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+    QFile::link("regular", folder.filePath("link"));
+    QFile::link("absent", folder.filePath("dangling"));
+
+    for (const char* name : {"new", "regular", "link", "dangling"})
+        EXPECT_EQ(replaced(folder.filePath(name)), "") << name;
+    for (const char* name : {"new", "regular", "absent"})
+        EXPECT_EQ(folder.read(name), kContent) << name;
+    EXPECT_EQ(oldFile.readAll(), "old") << "changed in place";
+    EXPECT_EQ(statusOf(regular).st_mode & 0777, 0640);
+    for (const char* name : {"link", "dangling"})
+        EXPECT_EQ(kindOf(folder.filePath(name)), S_IFLNK) << name;
+
+    EXPECT_EQ(replaced(folder.path()), "Is a directory");
+    QFile::link("loop", folder.filePath("loop"));
+    EXPECT_NE(replaced(folder.filePath("loop")), "");
+    EXPECT_EQ(namesIn(folder.path()), QStringList({"absent", "dangling", "link", "loop", "new", "regular"}));
+}
+
+TEST(ReplaceFile, LeavesTheOldFileWhenTheNewOneCannotBeWritten)
+{
+    const ScratchFolder folder;
+    const QString path = folder.write("kept", "old");
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit tiny{4, usual.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const QString error = replaced(path);
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(folder.read("kept"), "old");
+    EXPECT_EQ(namesIn(folder.path()), QStringList{"kept"});
+}
+
+// The devices are reached through links, and are written into: no rename can reach them then.
+TEST(ReplaceFile, WritesIntoPipesAndDevices)
+{
+    const ScratchFolder folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
+    QFile::link(pipe, folder.filePath("to pipe"));
+    QFile::link("/dev/null", folder.filePath("null"));
+    QFile::link("/dev/full", folder.filePath("full"));
+
+    EXPECT_EQ(replaced(pipe), "nothing reads from it") << "nobody reads, and nobody waits";
+    const os::Descriptor reader(open(QFile::encodeName(pipe), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader);
+    for (const char* name : {"pipe", "to pipe", "null"})
+        EXPECT_EQ(replaced(folder.filePath(name)), "") << name;
+    EXPECT_EQ(replaced(folder.filePath("full")), "No space left on device");
+
+    char received[2 * sizeof kContent] = {};
+    EXPECT_EQ(read(reader.get(), received, sizeof received), 2 * (sizeof kContent - 1));
+    EXPECT_EQ(QByteArray(received), QByteArray(kContent) + kContent);
+    EXPECT_EQ(kindOf(pipe), S_IFIFO);
+    for (const char* device : {"/dev/null", "/dev/full"})
+        EXPECT_EQ(kindOf(device), S_IFCHR) << device;
+}
+
+TEST(ReplaceFile, FailsWithoutEndingTheProcessWhenTheReaderHasGone)
+{
+    const ScratchFolder folder;
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
+
+    os::Descriptor reader(open(QFile::encodeName(pipe), O_RDONLY | O_NONBLOCK));
+    os::FileReplacement replacement(pipe);
+    reader = os::Descriptor();
+    EXPECT_FALSE(replacement.Write(kContent));
+    EXPECT_EQ(replacement.ErrorString(), "Broken pipe");
+
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
