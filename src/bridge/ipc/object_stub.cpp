@@ -131,7 +131,10 @@ HRESULT KIpcObjStub::access(RequestKind kind, std::uint32_t invoker, int memberI
     KZybIpcVarList request = newRequest(kind, invoker);
     request.Append(KZybIpcVar(memberId));
     for (const KJSVariant& value : values) {
-        std::optional item = ToIpcVar(value, referenceOf);
+        IpcRefusal refusal;
+        std::optional item = ToIpcVar(value, referenceOf, &refusal);
+        if (!item && refusal == IpcRefusal::TooDeep)
+            return fail(error, u"The value is nested too deeply to pass to another application.");
         if (!item)
             return fail(error, u"Only plain values, arrays and its own objects can be passed to another "
                                u"application.");
