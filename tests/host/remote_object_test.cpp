@@ -85,7 +85,7 @@ TEST_F(RemoteObject, ValuesAndObjectsCrossBothWays)
         {"other.Echo()", "Missing Arg1value"},
         {"other.Echo('x'.repeat(3e6))", "The request is too large to send to another application."},
         {"other.Echo('x'.repeat(2e6)).length", "2000000"},
-        {"[60, 70].map(depth => { let a = 1; while (depth--) a = [a]; try { return "
+        {"[63, 64].map(depth => { let a = 1; while (depth--) a = [a]; try { return "
          "other.Echo(a).flat(Infinity); } "
          "catch (e) { return e.message; } })",
          R"([[1],"The value is nested too deeply to pass to another application."])"},

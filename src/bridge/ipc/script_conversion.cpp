@@ -40,7 +40,7 @@ public:
 
     std::optional<KZybIpcVar> encode(const VARIANT& value, int depth)
     {
-        if (depth > kMaxListDepth) {
+        if (depth > kMaxValueDepth) {
             m_refusal = IpcRefusal::TooDeep;
             return std::nullopt;
         }
