@@ -8,6 +8,8 @@
 #include <QDir>
 
 #include <dlfcn.h>
+#include <gnu/lib-names.h>
+#include <link.h>
 
 using testing::AllOf;
 using testing::Not;
@@ -255,9 +257,11 @@ TEST_F(FfiCommand, TakesALinkerScriptForTheLibraryItNames)
 
     const CommandResult libc = load("libc", "", "yes\n");
     EXPECT_EQ(libc.status, 0) << libc.err;
-    Dl_info loaded;
-    ASSERT_TRUE(dladdr(reinterpret_cast<void*>(&fclose), &loaded));
-    EXPECT_THAT(libc.out, Says(asked + QFileInfo(loaded.dli_fname).canonicalFilePath() + "?"));
+    void* const loaded = dlopen(LIBC_SO, RTLD_LAZY | RTLD_NOLOAD);
+    link_map* file = nullptr;
+    ASSERT_TRUE(loaded && dlinfo(loaded, RTLD_DI_LINKMAP, &file) == 0);
+    EXPECT_THAT(libc.out, Says(asked + QFileInfo(file->l_name).canonicalFilePath() + "?"));
+    dlclose(loaded);
     EXPECT_THAT(load("libechoing", "", "yes\n").out,
                 Says(asked + QFileInfo(elsewhere.filePath("libecho.so.1")).canonicalFilePath() + "?"));
     for (const QString& name : {QString("libnothing"), elsewhere.filePath("libnothing.so"), archive}) {
