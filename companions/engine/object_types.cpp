@@ -9,16 +9,21 @@ namespace {
 
 using Call = v8::FunctionCallbackInfo<v8::Value>;
 
-void checkArguments(Realm& realm, const Member& member, JSApiArguments arguments)
+// The check may leave out arguments that are undefined, so the callee gets `arguments` as it has left them.
+void checkArguments(Realm& realm, const Member& member, JSApiArguments& arguments)
 {
     const JSSignature& signature = member.info.signature();
     if (signature.params.empty() || signature.params.front().option == ParamOption::ParamArray)
         return;
-    if (member.flags & kMemberFlagLooseArguments)
-        arguments.count = std::min(arguments.count, static_cast<int>(signature.params.size()));
+    const int declared = static_cast<int>(signature.params.size());
+    // Loose arguments beyond the declared ones are the callee's to read.
+    const bool hasExtra = (member.flags & kMemberFlagLooseArguments) && arguments.count > declared;
+    JSApiArguments checked{hasExtra ? declared : arguments.count, arguments.values};
     KJSVariant error;
-    if (!realm.runtime().service().CheckArguments(&signature, &arguments, &error))
+    if (!realm.runtime().service().CheckArguments(&signature, &checked, &error))
         CheckOutcome(realm, E_INVALIDARG, member.name.c_str(), error);
+    if (!hasExtra)
+        arguments.count = checked.count;
 }
 
 void getMember(const Call& call)
@@ -46,7 +51,8 @@ void setMember(const Call& call)
         const Member& member = DataOf<Member>(call);
         const ObjectType& type = *member.type;
         KJSVariant value = ToNative(realm, call[0]);
-        checkArguments(realm, member, {1, &value});
+        JSApiArguments arguments{1, &value};
+        checkArguments(realm, member, arguments);
         KJSVariant error;
         const HRESULT status =
             type.setter ? type.setter(type.context, member.id, NativeObjects::at(call.Holder()), value, error)

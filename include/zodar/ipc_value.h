@@ -198,7 +198,11 @@ namespace zybipc {
 using ObjectEncoder = std::function<std::optional<KZybIpcVar>(IUnknown& object)>;
 using ObjectDecoder = std::function<IUnknown*(std::uint32_t handle)>; // lends the object; null refuses
 
-ZODAR_API std::optional<KZybIpcVar> ToIpcVar(const VARIANT& value, const ObjectEncoder& encodeObject);
+// Why nothing was answered for a value.
+enum class IpcRefusal { NotPlain, TooDeep };
+
+ZODAR_API std::optional<KZybIpcVar> ToIpcVar(const VARIANT& value, const ObjectEncoder& encodeObject,
+                                             IpcRefusal* refusal = nullptr);
 // Without a decoder, objects have no counterpart.
 ZODAR_API std::optional<KJSVariant> FromIpcVar(const KZybIpcVar& value,
                                                const ObjectDecoder& decodeObject = {});

@@ -109,8 +109,9 @@ TEST_F(Controls, ConvertValuesAndRefuseWhatMakesNoSense)
          "frame.Move(30); place()",
          "30,20,100,50"},
         {"frame.Move(30, 40, 60); place()", "30,40,60,50"},
+        {"frame.Move(30, undefined, 70, undefined); place()", "30,40,70,50"},
         {"frame.Move(1, 2, 3, -4)", refused("Move")},
-        {"place()", "30,40,60,50"},
+        {"place()", "30,40,70,50"},
         {"frame.Move()", "throws Missing Arg1nX"},
         {"frame.ZOrder(7)", refused("ZOrder")},
 
@@ -145,6 +146,7 @@ TEST_F(Controls, FillAndSelectInLists)
         {"list.Value", "null"},
         {"list.Selected(0, true); list.Selected(2, true); [list.Selected(0), list.Selected(2), list.Text]",
          "0,1,c"},
+        {"[list.Selected(2, undefined), list.Selected(2), list.List(2, undefined)]", "1,1,c"},
         {"list.List(2, 1, 'sea'); list.BoundColumn = 2; [list.List(2, 1), list.Value]", "sea,sea"},
         {"list.BoundColumn = 0; list.Value = 1; list.Text", "b"},
         {"list.Text = 'absent'", refused("Text")},

@@ -7,6 +7,10 @@
 
 #include <QDir>
 
+#include <dlfcn.h>
+#include <gnu/lib-names.h>
+#include <link.h>
+
 using testing::AllOf;
 using testing::Not;
 
@@ -235,9 +239,36 @@ TEST_F(FfiCommand, NeverLoadsFromTheCurrentFolderOrFromTheSuite)
     QFile::link(own, elsewhere.filePath("link.so"));
 
     EXPECT_THAT(load("./text.so", "--allow-library " + text), FailsWith(1, "Library not found"));
-    EXPECT_THAT(load(text, "--allow-library " + text), FailsWith(1, text));
+    EXPECT_THAT(load(text, "--allow-library " + text), FailsWith(1, "Library not found"));
     EXPECT_THAT(load("link", "--allow-library " + own),
                 FailsWith(1, "Permission denied to load this library"));
+}
+
+// The user is asked about the file that is loaded, and not at all when there is none.
+TEST_F(FfiCommand, TakesALinkerScriptForTheLibraryItNames)
+{
+    const QString script =
+        "/* GNU ld script */\nOUTPUT_FORMAT(elf64-x86-64)\nGROUP ( %1 AS_NEEDED ( %2 ) )\n";
+    const QString archive = folder.write("libstatic.a", "!<arch>\n");
+    QFile::copy(echoPath(), elsewhere.filePath("libecho.so.1"));
+    elsewhere.write("libechoing.so", script.arg(archive, elsewhere.filePath("libecho.so.1")).toUtf8());
+    elsewhere.write("libnothing.so", script.arg(archive, elsewhere.filePath("libnone.so.1")).toUtf8());
+    const QString asked = "Let the macro load the native library ";
+
+    const CommandResult libc = load("libc", "", "yes\n");
+    EXPECT_EQ(libc.status, 0) << libc.err;
+    void* const loaded = dlopen(LIBC_SO, RTLD_LAZY | RTLD_NOLOAD);
+    link_map* file = nullptr;
+    ASSERT_TRUE(loaded && dlinfo(loaded, RTLD_DI_LINKMAP, &file) == 0);
+    EXPECT_THAT(libc.out, Says(asked + QFileInfo(file->l_name).canonicalFilePath() + "?"));
+    dlclose(loaded);
+    EXPECT_THAT(load("libechoing", "", "yes\n").out,
+                Says(asked + QFileInfo(elsewhere.filePath("libecho.so.1")).canonicalFilePath() + "?"));
+    for (const QString& name : {QString("libnothing"), elsewhere.filePath("libnothing.so"), archive}) {
+        const CommandResult nothing = load(name, "", "yes\n");
+        EXPECT_THAT(nothing, FailsWith(1, "Library not found")) << name;
+        EXPECT_THAT(nothing.out, Not(Says(asked))) << name;
+    }
 }
 
 TEST_F(FfiCommand, TheExampleCallsLibmAndSortsWithQsort)

@@ -85,6 +85,10 @@ TEST_F(RemoteObject, ValuesAndObjectsCrossBothWays)
         {"other.Echo()", "Missing Arg1value"},
         {"other.Echo('x'.repeat(3e6))", "The request is too large to send to another application."},
         {"other.Echo('x'.repeat(2e6)).length", "2000000"},
+        {"[63, 64].map(depth => { let a = 1; while (depth--) a = [a]; try { return "
+         "other.Echo(a).flat(Infinity); } "
+         "catch (e) { return e.message; } })",
+         R"([[1],"The value is nested too deeply to pass to another application."])"},
         {"for (let i = 0; i < 9000; ++i) { other.ActiveDocument; if (i % 3000 == 0) Debug.GC(); } other.Name",
          R"("qel")"},
     };

@@ -1,6 +1,7 @@
 #include "bridge/ipc/object_stub.h"
 
 #include <suite/com_object.h>
+#include <suite/translation.h>
 #include <zodar/api_service.h>
 
 using namespace zybipc;
@@ -16,9 +17,10 @@ ComPtr<KIpcObjStub> stubOf(void* object)
     return static_cast<KIpcObjStub*>(static_cast<IUnknown*>(object));
 }
 
-HRESULT fail(KJSVariant& error, const char16_t* text)
+// The text in the user's language.
+HRESULT fail(KJSVariant& error, const char* english)
 {
-    error = text;
+    error = vrx::kCachedTr("zodar", english, nullptr);
     return E_FAIL;
 }
 
@@ -131,18 +133,21 @@ HRESULT KIpcObjStub::access(RequestKind kind, std::uint32_t invoker, int memberI
     KZybIpcVarList request = newRequest(kind, invoker);
     request.Append(KZybIpcVar(memberId));
     for (const KJSVariant& value : values) {
-        std::optional item = ToIpcVar(value, referenceOf);
+        IpcRefusal refusal;
+        std::optional item = ToIpcVar(value, referenceOf, &refusal);
+        if (!item && refusal == IpcRefusal::TooDeep)
+            return fail(error, "The value is nested too deeply to pass to another application.");
         if (!item)
-            return fail(error, u"Only plain values, arrays and its own objects can be passed to another "
-                               u"application.");
+            return fail(error, "Only plain values, arrays and its own objects can be passed to another "
+                               "application.");
         request.Append(std::move(*item));
     }
 
     KZybIpcVarList items;
     if (m_channel->HandleMessage(request, items) == E_INVALIDARG)
-        return fail(error, u"The request is too large to send to another application.");
+        return fail(error, "The request is too large to send to another application.");
     if (ItemAt(items.Items(), 0).Type() != ValueType::List)
-        return fail(error, u"The other application did not answer.");
+        return fail(error, "The other application did not answer.");
     reply = std::move(*items.Item(0));
     return S_OK;
 }
@@ -153,7 +158,7 @@ HRESULT KIpcObjStub::takeResult(const KZybIpcVar& reply, KJSVariant& result, JSA
     if (!TakeObject(m_channel, m_types, reply.Items(), result, resultType)) {
         std::optional value = FromIpcVar(reply.Items()[Value]);
         if (!value)
-            return fail(error, u"The other application's result is too large.");
+            return fail(error, "The other application's result is too large.");
         result = std::move(*value);
     }
     return takeError(ItemAt(reply.Items(), Error), error);

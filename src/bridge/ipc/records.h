@@ -9,6 +9,9 @@ namespace zybipc {
 
 // How deep lists nest.
 inline constexpr int kMaxListDepth = 64;
+// How deep a script's value may nest: a reply holds it within a list of its own, and a value that went one
+// way must be able to come back.
+inline constexpr int kMaxValueDepth = kMaxListDepth - 1;
 
 // These answer the number of bytes written or read. They answer nothing when the room is too small, when
 // lists nest too deep, and for bytes that are no records.

@@ -35,10 +35,15 @@ class Encoder
 public:
     explicit Encoder(const ObjectEncoder& encodeObject) : m_encodeObject(encodeObject) {}
 
-    std::optional<KZybIpcVar> encode(const VARIANT& value, int depth) const
+    // Why the last value that failed was refused.
+    IpcRefusal refusal() const { return m_refusal; }
+
+    std::optional<KZybIpcVar> encode(const VARIANT& value, int depth)
     {
-        if (depth > kMaxListDepth)
+        if (depth > kMaxValueDepth) {
+            m_refusal = IpcRefusal::TooDeep;
             return std::nullopt;
+        }
         if (IsArrayType(value.vt))
             return encodeArray(value.parray, depth);
 
@@ -77,7 +82,7 @@ private:
         return {tag, bits};
     }
 
-    std::optional<KZybIpcVar> encodeArray(const SAFEARRAY* array, int depth) const
+    std::optional<KZybIpcVar> encodeArray(const SAFEARRAY* array, int depth)
     {
         std::array<std::int32_t, 2> indices{};
         if (SafeArrayGetDim(array) > indices.size())
@@ -86,7 +91,7 @@ private:
     }
 
     std::optional<KZybIpcVar> encodeDimension(const SAFEARRAY& array, std::span<std::int32_t> indices,
-                                              std::size_t dimension, int depth) const
+                                              std::size_t dimension, int depth)
     {
         if (dimension == array.rgsabound.size()) {
             ScopedVariant element;
@@ -107,6 +112,7 @@ private:
     }
 
     const ObjectEncoder& m_encodeObject;
+    IpcRefusal m_refusal = IpcRefusal::NotPlain;
 };
 
 class Decoder
@@ -179,9 +185,14 @@ private:
 
 } // namespace
 
-std::optional<KZybIpcVar> ToIpcVar(const VARIANT& value, const ObjectEncoder& encodeObject)
+std::optional<KZybIpcVar> ToIpcVar(const VARIANT& value, const ObjectEncoder& encodeObject,
+                                   IpcRefusal* refusal)
 {
-    return Encoder(encodeObject).encode(value, 0);
+    Encoder encoder(encodeObject);
+    std::optional encoded = encoder.encode(value, 0);
+    if (!encoded && refusal)
+        *refusal = encoder.refusal();
+    return encoded;
 }
 
 std::optional<KJSVariant> FromIpcVar(const KZybIpcVar& value, const ObjectDecoder& decodeObject)

@@ -21,6 +21,28 @@ bool refuse(KJSVariant& error, const QString& text)
     return false;
 }
 
+bool isOptional(const JSSignature& member, int index)
+{
+    return index < std::ssize(member.params) && member.params[index].option == ParamOption::Optional;
+}
+
+// What JavaScript passes for an argument that it leaves out. Null is a value.
+bool isUndefined(const VARIANT& value)
+{
+    return value.vt == VT_EMPTY;
+}
+
+void leaveOutUndefined(const JSSignature& member, JSApiArguments& arguments)
+{
+    while (arguments.count > 0 && isOptional(member, arguments.count - 1)
+           && isUndefined(arguments[arguments.count - 1]))
+        --arguments.count;
+    for (int index = 0; index < arguments.count; ++index) {
+        if (isOptional(member, index) && isUndefined(arguments[index]))
+            arguments[index].SetInt(DISP_E_PARAMNOTFOUND, VT_ERROR);
+    }
+}
+
 } // namespace
 
 bool IsOmitted(const VARIANT& value)
@@ -32,6 +54,7 @@ bool IsOmitted(const VARIANT& value)
 
 bool CheckArguments(const JSSignature& member, JSApiArguments& arguments, KJSVariant& error)
 {
+    leaveOutUndefined(member, arguments);
     int position = 0;
     for (const JSParameter& parameter : member.params) {
         const bool given = ++position <= arguments.count;

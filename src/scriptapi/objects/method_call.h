@@ -1,15 +1,14 @@
 #pragma once
 
+#include "scriptapi/core/argument_check.h"
+
 #include <zodar/script_call.h>
 
 // The arguments and the outcome of one method callback. Each return… sets the result and answers S_OK.
 struct KMethodCall
 {
     // Whether the argument was given, and is neither undefined nor null.
-    bool has(int index) const
-    {
-        return index < arguments.count && arguments[index].vt != VT_EMPTY && arguments[index].vt != VT_NULL;
-    }
+    bool has(int index) const { return index < arguments.count && !IsOmitted(arguments[index]); }
 
     // Empty for an argument that is missing or cannot become text.
     QStringView text(int index) const { return has(index) ? arguments[index].ToStringView() : QStringView(); }

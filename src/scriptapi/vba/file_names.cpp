@@ -2,6 +2,8 @@
 
 #include "scriptapi/vba/file_statements.h"
 
+#include "scriptapi/core/argument_check.h"
+
 #include <com/date.h>
 #include <os/file_attributes.h>
 #include <os/regular_file.h>
@@ -75,13 +77,13 @@ HRESULT Dir(JSApiArguments& arguments, KJSVariant& result)
     constexpr std::uint32_t kUsualAttributes = 0x47;
 
     result = u"";
-    if (arguments.count > 0) {
+    if (IsGiven(arguments, 0)) {
         DirSearch.reset();
         const QString path = arguments[0].ToQString();
         if (!path.isEmpty() && path.count(u' ') == path.size())
             return kFileNotFound;
-        DirSearch =
-            os::FindFiles(searchPattern(path), arguments.count > 1 ? arguments[1].ToI4() : kUsualAttributes);
+        DirSearch = os::FindFiles(searchPattern(path),
+                                  IsGiven(arguments, 1) ? arguments[1].ToI4() : kUsualAttributes);
     }
     if (!DirSearch)
         return E_INVALIDARG;

@@ -31,6 +31,11 @@ bool AlmostEqual(double a, double b)
     return high - low <= kUnitsInLastPlace;
 }
 
+bool IsNoRate(double rate)
+{
+    return AlmostEqual(1 + rate, 1);
+}
+
 double RoundToDigits(double value, int digits)
 {
     constexpr int kExactDigits = 15;
@@ -83,7 +88,7 @@ double DDB(double cost, double salvage, double life, double period, double facto
 
 double FV(double rate, double nper, double pmt, double pv, double due)
 {
-    if (AlmostEqual(rate, 0))
+    if (IsNoRate(rate))
         return -(pmt * nper + pv);
     const double growth = std::pow(1 + rate, nper);
     const double payment = due > 0 ? (1 + rate) * pmt : pmt;
@@ -92,7 +97,7 @@ double FV(double rate, double nper, double pmt, double pv, double due)
 
 Amount Pmt(double rate, double nper, double pv, double fv, double due)
 {
-    if (AlmostEqual(rate, 0))
+    if (IsNoRate(rate))
         return -(pv + fv) / nper;
     const double growth = std::pow(1 + rate, nper);
     if (AlmostEqual(growth, 1) || (due > 0 && AlmostEqual(rate, -1)))
@@ -103,7 +108,7 @@ Amount Pmt(double rate, double nper, double pv, double fv, double due)
 
 Amount PV(double rate, double nper, double pmt, double fv, double due)
 {
-    if (AlmostEqual(rate, 0))
+    if (IsNoRate(rate))
         return -fv - nper * pmt;
     const double growth = std::pow(1 + rate, nper);
     if (AlmostEqual(growth, 0))
@@ -116,7 +121,7 @@ Amount PV(double rate, double nper, double pmt, double fv, double due)
 
 Amount NPer(double rate, double pmt, double pv, double fv, double due)
 {
-    if (AlmostEqual(rate, 0))
+    if (IsNoRate(rate))
         return AlmostEqual(pmt, 0) ? Amount() : -(pv + fv) / pmt;
     const double logGrowth = std::log(1 + rate);
     if (AlmostEqual(logGrowth, 0))
@@ -130,14 +135,14 @@ Amount PPmt(double rate, double per, double nper, double pv, double fv, double d
     if (AlmostEqual(rate, -1))
         return due > 0 ? Amount() : 0;
     // No interest is owed.
-    if (AlmostEqual(rate, 0) || (due > 0 && AlmostEqual(per, 1)))
+    if (IsNoRate(rate) || (due > 0 && AlmostEqual(per, 1)))
         return Pmt(rate, nper, pv, fv, due);
     return principalPart(rate, per, nper, pv, fv, due);
 }
 
 Amount IPmt(double rate, double per, double nper, double pv, double fv, double due)
 {
-    if (AlmostEqual(rate, 0))
+    if (IsNoRate(rate))
         return 0;
     const Amount payment = Pmt(rate, nper, pv, fv, due);
     const Amount principal = PPmt(rate, per, nper, pv, fv, due);

@@ -13,6 +13,9 @@ using CashFlow = std::span<const double>;
 
 // At most four units in the last place apart.
 bool AlmostEqual(double a, double b);
+// Whether 1 + rate holds nothing of the rate but rounding, so that (1 + rate)^n cannot tell it from none.
+// Such a rate has the results of a zero rate.
+bool IsNoRate(double rate);
 // To `digits` significant digits from 1 upwards, to `digits` decimal places below; halves away from zero.
 double RoundToDigits(double value, int digits);
 

@@ -11,13 +11,30 @@ namespace {
 
 // A search that ends on a longer step than this has not converged; a rate below it counts as none.
 constexpr double kRateTolerance = 5e-7;
-// What may be left of a balance that counts as settled.
-constexpr double kBalanceTolerance = 1e-5;
+// What may be left of a balance that counts as settled, as a share of the amounts that make it up. Against
+// a fixed amount, a rate that discounts all flows to almost nothing would pass for a root.
+constexpr double kBalanceTolerance = 1e-9;
 constexpr double kIrrSmallestStep = 1e-8;
 
-bool isSettled(double balance)
+// A balance and the sum of the magnitudes of its terms.
+struct Balance
 {
-    return std::abs(balance) <= kBalanceTolerance;
+    bool isSettled(double tolerance = kBalanceTolerance) const { return std::abs(sum) <= tolerance * size; }
+
+    double sum = 0;
+    double size = 0;
+};
+
+Balance discounted(CashFlow values, double rate)
+{
+    Balance balance;
+    double growth = 1;
+    for (const double value : values) {
+        growth *= 1 + rate;
+        balance.sum += value / growth;
+        balance.size += std::abs(value / growth);
+    }
+    return balance;
 }
 
 // Searches for x = 1 + rate.
@@ -44,7 +61,7 @@ Amount IrrNewton(CashFlow values, double guess)
     }
 
     const double rate = x - 1;
-    if (!(delta < kRateTolerance && isSettled(Npv(values, rate))))
+    if (!(delta < kRateTolerance && discounted(values, rate).isSettled()))
         return std::nullopt;
     return AlmostEqual(guess, 0) && std::abs(rate) < kRateTolerance ? 0 : rate;
 }
@@ -52,7 +69,7 @@ Amount IrrNewton(CashFlow values, double guess)
 Amount IrrSecant(CashFlow values)
 {
     constexpr int kSteps = 29;
-    constexpr double kLastResortTolerance = 8e-5;
+    constexpr double kLastResortTolerance = 8 * kBalanceTolerance;
 
     if (values.size() < 2)
         return std::nullopt;
@@ -69,21 +86,23 @@ Amount IrrSecant(CashFlow values)
         const double next = rate - (rate - previous) / (npv - previousNpv) * npv;
         previous = std::exchange(rate, next);
         previousNpv = std::exchange(npv, Npv(values, next));
-        if (std::abs(rate - previous) < kIrrSmallestStep && std::abs(npv) < kBalanceTolerance)
+        if (std::abs(rate - previous) < kIrrSmallestStep && discounted(values, rate).isSettled())
             return rate;
     }
-    return std::abs(npv) < kLastResortTolerance ? rate : Amount();
+    return discounted(values, rate).isSettled(kLastResortTolerance) ? rate : Amount();
 }
 
 struct Annuity
 {
     // What is left after the last payment; 0 at the rate that is sought.
-    double balance(double rate) const
+    Balance balance(double rate) const
     {
-        if (AlmostEqual(rate, 0))
-            return pv + nper * pmt + fv;
+        if (IsNoRate(rate))
+            return {pv + nper * pmt + fv, std::abs(pv) + std::abs(nper * pmt) + std::abs(fv)};
         const double growth = std::pow(1 + rate, nper);
-        return pv * growth + (growth - 1) * ((due * rate + 1) * pmt / rate) + fv;
+        const double grown = pv * growth;
+        const double paid = (growth - 1) * ((due * rate + 1) * pmt / rate);
+        return {grown + paid + fv, std::abs(grown) + std::abs(paid) + std::abs(fv)};
     }
 
     double nper;
@@ -109,7 +128,7 @@ Amount RateNewton(const Annuity& annuity, double guess)
             const double slope = (2 * due * n + (n - 1) * n) * pmt * 0.5 + pv * n;
             if (AlmostEqual(slope, 0))
                 return std::nullopt;
-            next = rate - annuity.balance(rate) / slope;
+            next = rate - annuity.balance(rate).sum / slope;
         } else {
             const double lastGrowth = std::pow(1 + rate, n - 1);
             const double growth = (1 + rate) * lastGrowth;
@@ -126,7 +145,7 @@ Amount RateNewton(const Annuity& annuity, double guess)
                 if (!AlmostEqual(slope, pmt) || AlmostEqual(pv, 0))
                     return std::nullopt;
                 const double fallback = std::abs(slope / pv);
-                if (std::abs(annuity.balance(fallback)) < kRateTolerance && fallback <= kHighestFallback)
+                if (annuity.balance(fallback).isSettled() && fallback <= kHighestFallback)
                     return fallback;
             }
         }
@@ -134,9 +153,9 @@ Amount RateNewton(const Annuity& annuity, double guess)
         rate = next;
     }
 
-    if (!(delta < kRateTolerance && isSettled(annuity.balance(rate))))
+    if (!(delta < kRateTolerance && annuity.balance(rate).isSettled()))
         return std::nullopt;
-    return (hasNoGuess || annuity.balance(0) == 0) && std::abs(rate) < kRateTolerance ? 0 : rate;
+    return (hasNoGuess || annuity.balance(0).sum == 0) && std::abs(rate) < kRateTolerance ? 0 : rate;
 }
 
 } // namespace
@@ -193,7 +212,7 @@ Amount Rate(double nper, double pmt, double pv, double fv, double due, double gu
             return rate;
     }
     // The steps drown in rounding errors as they close in on a loan without interest.
-    return nper > 0 && pmt != 0 && isSettled(annuity.balance(0)) ? 0 : Amount();
+    return nper > 0 && pmt != 0 && annuity.balance(0).isSettled() ? 0 : Amount();
 }
 
 } // namespace VbaFinance

@@ -1,6 +1,7 @@
 #include "scriptapi/vba/globals.h"
 
 #include "script/variant_array.h"
+#include "scriptapi/core/argument_check.h"
 #include "scriptapi/core/display_text.h"
 #include "scriptapi/vba/send_keys.h"
 
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 
 const char16_t* textOrNull(JSApiArguments& arguments, int index)
 {
-    return index < arguments.count ? arguments[index].ToString() : nullptr;
+    return IsGiven(arguments, index) ? arguments[index].ToString() : nullptr;
 }
 
 // The editor answers, so it must exist.
@@ -51,7 +52,7 @@ std::optional<os::Desktop::WindowId> awaitWindowOfProcess(const os::Desktop& des
 HRESULT MsgBox(JSApiCall* call)
 {
     JSApiArguments& arguments = call->arguments;
-    const auto buttons = static_cast<std::uint32_t>(arguments.count > 1 ? arguments[1].ToInt64() : 0);
+    const auto buttons = static_cast<std::uint32_t>(IsGiven(arguments, 1) ? arguments[1].ToInt64() : 0);
     int answer = 0;
     ask<NotifyId::MessageBox>(call->ide, Utf16(DisplayText(arguments[0])), textOrNull(arguments, 2), buttons,
                               &answer);
@@ -65,7 +66,7 @@ HRESULT InputBox(JSApiCall* call)
 
     JSApiArguments& arguments = call->arguments;
     const auto position = [&](int index) {
-        return index < arguments.count ? arguments[index].ToI4() : kAnywhere;
+        return IsGiven(arguments, index) ? arguments[index].ToI4() : kAnywhere;
     };
     BSTR answer = nullptr;
     ask<NotifyId::InputBox>(call->ide, &answer, Utf16(DisplayText(arguments[0])), textOrNull(arguments, 1),

@@ -57,8 +57,14 @@ void KSendKeys::SendToken(const KeyToken& token)
 
 void KSendKeys::KeyEvent(os::VirtualKey key, bool down)
 {
+    // The keyboard's events that are already waiting in this thread's queue. Running the event loop would
+    // also run a request's events and other posted work of scripts, in the middle of this call.
+    constexpr QEvent::Type kKeyboardEvents[] = {QEvent::ShortcutOverride, QEvent::KeyPress,
+                                                QEvent::KeyRelease};
+
     m_desktop.InjectKey(key, down);
-    // Qt cannot pick out the keyboard's events; this is as narrow as it gets.
-    if (m_wait)
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    if (m_wait) {
+        for (const QEvent::Type type : kKeyboardEvents)
+            QCoreApplication::sendPostedEvents(nullptr, type);
+    }
 }

@@ -9,8 +9,8 @@
 class KSendKeys
 {
 public:
-    // Sends nothing of a text with a syntax error. With `wait`, the host's own windows handle each key before
-    // the next one is sent.
+    // Sends nothing of a text with a syntax error. With `wait`, the key events that wait in this thread's
+    // queue are handled after each key, and nothing else is.
     HRESULT Send(QStringView keys, bool wait);
 
 private:

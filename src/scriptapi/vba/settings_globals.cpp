@@ -1,5 +1,7 @@
 #include "scriptapi/vba/globals.h"
 
+#include "scriptapi/core/argument_check.h"
+
 #include <suite/settings.h>
 
 namespace {
@@ -62,8 +64,9 @@ struct Setting
     {
         int index = 0;
         for (QString* const field : {&application, &section, &key, &value}) {
-            if (index < arguments.count)
-                *field = arguments[index++].ToQString();
+            if (IsGiven(arguments, index))
+                *field = arguments[index].ToQString();
+            ++index;
         }
     }
 
@@ -98,7 +101,7 @@ HRESULT VbaGlobal::SaveSetting(JSApiCall* call)
 HRESULT VbaGlobal::DeleteSetting(JSApiCall* call)
 {
     const Setting setting(call->arguments);
-    if (call->arguments.count < 2 || !ZybProgramSettings::HasGroup(setting.application, setting.section))
+    if (!IsGiven(call->arguments, 1) || !ZybProgramSettings::HasGroup(setting.application, setting.section))
         return E_FAIL;
     ZybProgramSettings settings(setting.application, setting.section);
     return settings.store([&] { settings.remove(setting.key); });

@@ -1,6 +1,35 @@
+#include "support/sink.h"
 #include "vba_test.h"
 
+#include <QKeyEvent>
 #include <QProcess>
+
+namespace {
+
+// Notes the key events that are posted to it.
+class KeyLog : public QObject
+{
+public:
+    explicit KeyLog(QStringList& log) : m_log(log) {}
+
+    void post()
+    {
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    }
+
+private:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::event(event);
+        m_log += "key";
+        return true;
+    }
+
+    QStringList& m_log;
+};
+
+} // namespace
 
 // Last, because of its macros.
 #include <X11/Xatom.h>
@@ -75,6 +104,27 @@ TEST_F(Desktop, TheActivatedWindowGetsTheKeys)
 
     EXPECT_EQ(keysOf(first), ">a<a>Shift_L>b<b<Shift_L>Left<Left>Left<Left>Return<Return");
     EXPECT_EQ(keysOf(second), ">Alt_L>Control_L>slash<slash<Control_L<Alt_L>F2<F2");
+}
+
+// A request's event is posted script work; a key event is what the host's windows would handle.
+TEST_F(Desktop, WaitingForTheKeysRunsNoScript)
+{
+    KeyLog receiver(output);
+    bool posted = false;
+    const Sink editor(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::OutputText && !std::exchange(posted, true))
+            receiver.post();
+    });
+
+    runBody(R"(
+        const request = new XMLHttpRequest();
+        request.onloadend = () => Debug.Print("loadend");
+        request.open("GET", "ftp://127.0.0.1/none");
+        request.send();
+        Debug.Print("before");
+        SendKeys("ab", true);
+        Debug.Print("after");)");
+    EXPECT_EQ(output, QStringList({"before", "key", "after", "loadend"}));
 }
 
 TEST_F(NoDesktop, KeysAndActivationFail)

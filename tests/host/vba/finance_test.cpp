@@ -31,7 +31,8 @@ TEST_F(Finance, FailsWhereThereIsNoSolution)
 {
     expectFailures({"Pmt(0.1, 0, 1000)", "Pmt(-1, 2, 1000, 0, 1)", "PV(-1, 2, 100)", "NPer(0, 0, 1000)",
                     "IPmt(0.1, 1, 0, 1000)", "PPmt(-1, 1, 2, 1000, 0, 1)", "IRR([-100])", "IRR([])",
-                    "IRR([100, 100])", "MIRR([1, 2], 0.1, 0.1)", "Rate(10, 100, 1000)", "Rate(NaN, -1, 1)"});
+                    "IRR([100, 100])", "MIRR([1, 2], 0.1, 0.1)", "Rate(10, 100, 1000)", "Rate(NaN, -1, 1)",
+                    "IRR([-100, 1e16, 50])"});
 }
 
 TEST_F(Finance, SatisfiesItsIdentities)
@@ -58,4 +59,61 @@ TEST_F(Finance, SatisfiesItsIdentities)
         }
         return broken;)"),
               "[]");
+}
+
+// A rate that 1 + rate cannot hold is no rate at all.
+TEST_F(Finance, GiveTheLimitForARateTooSmallToCount)
+{
+    EXPECT_EQ(runBody(R"(
+        const functions = {
+            FV: (rate, due) => FV(rate, 12, -100, -1000, due),
+            PV: (rate, due) => PV(rate, 10, -100, 50, due),
+            Pmt: (rate, due) => Pmt(rate, 10, 1000, 100, due),
+            NPer: (rate, due) => NPer(rate, -100, 1000, 0, due),
+            IPmt: (rate, due) => IPmt(rate, 2, 10, 1000, 0, due),
+            PPmt: (rate, due) => PPmt(rate, 2, 10, 1000, 0, due),
+        };
+        const outcome = f => { try { return f(); } catch (e) { return e.message; } };
+        const broken = [];
+        for (const [name, f] of Object.entries(functions)) for (const rate of [1e-17, -1e-17, 4e-16])
+        for (const due of [0, 1]) {
+            const [tiny, none] = [outcome(() => f(rate, due)), f(0, due)];
+            if (tiny !== none) broken.push([name, rate, due, tiny, none].join(" "));
+        }
+        return broken;)"),
+              "[]");
+}
+
+// Whatever the size of the amounts, a result leaves a balance that is small against them.
+TEST_F(Finance, SolversAnswerARootOrNothing)
+{
+    EXPECT_EQ(runBody(R"(
+        const left = (terms) => Math.abs(terms.reduce((a, b) => a + b)) / terms.reduce((a, b) => a + Math.abs(b), 0);
+        const annuity = (n, pmt, pv, fv, due, r) => {
+            const growth = (1 + r) ** n;
+            return r ? [pv * growth, (growth - 1) * (due * r + 1) * pmt / r, fv] : [pv, n * pmt, fv];
+        };
+        const discounted = (flow, r) => flow.map((v, i) => v / (1 + r) ** (i + 1));
+        const broken = [];
+        let answered = 0;
+        const check = (name, solve, terms) => {
+            let rate;
+            try { rate = solve(); } catch { return; }
+            ++answered;
+            if (!(left(terms(rate)) < 1e-6)) broken.push(name + " " + rate);
+        };
+        for (const scale of [1e-12, 1e-6, 1, 1e6, 1e12]) {
+            for (const [n, pmt, pv, fv, due] of [[1, -1, 0, 100, 0], [1, -1, -100, 0, 0], [10, -10, 100, -50, 1],
+                                                 [3, 5, -100, 0, 0], [60, -1, 100, 0, 0]]) {
+                const amounts = [pmt * scale, pv * scale, fv * scale];
+                check(`Rate ${scale} ${n} ${amounts}`, () => Rate(n, ...amounts, due),
+                      rate => annuity(n, ...amounts, due, rate));
+            }
+            for (const flow of [[-100, 1e16, 50], [100, -300, 250], [-1, 0, 0, 1e10], [-5, 1, 1, 1, 1, 1, 1]]) {
+                const scaled = flow.map(v => v * scale);
+                check(`IRR ${scaled}`, () => IRR(scaled), rate => discounted(scaled, rate));
+            }
+        }
+        return [answered, broken];)"),
+              "[25,[]]");
 }

@@ -81,6 +81,48 @@ TEST_F(Globals, AskTheEditor)
     EXPECT_EQ(asked, QStringList({"true|T|36", "1.5|-|0", "false|-|-|-1|-1", "P|T|5|3|4"}));
 }
 
+// Where the handlers themselves read what was left out: in the middle, and at the end of their own range.
+TEST_F(Globals, TakeUndefinedForAnArgumentLeftOut)
+{
+    const ScratchFolder folder;
+    QStringList asked;
+    const Sink editor(ide, [&](zutNotify& notify) {
+        if (notify.id == NotifyId::MessageBox) {
+            const auto& box = NotifyCast<NotifyId::MessageBox>(notify);
+            asked += QString("%1|%2").arg(box.arg2 ? printable(box.arg2) : "-").arg(box.arg3);
+        } else if (notify.id == NotifyId::InputBox) {
+            const auto& box = NotifyCast<NotifyId::InputBox>(notify);
+            asked +=
+                QString("%1|%2|%3").arg(box.arg3 ? printable(box.arg3) : "-").arg(box.arg5).arg(box.arg6);
+        }
+    });
+    const QString file = folder.filePath("f");
+    const std::pair<QString, QString> cases[] = {
+        {"MsgBox('p', undefined, 'T')", "MsgBox('p', 0, 'T')"},
+        {"InputBox('p', undefined, undefined, undefined, 9)", "InputBox('p', undefined, undefined, -1, 9)"},
+        {"InputBox('p', 'T', undefined)", "InputBox('p', 'T')"},
+        {"[Pmt(0.1, 2, 1000, undefined, 1), PV(0.1, 2, -100, undefined, 1)]",
+         "[Pmt(0.1, 2, 1000, 0, 1), PV(0.1, 2, -100, 0, 1)]"},
+        {"Rate(10, -100, 1000, undefined, undefined, 0.2)", "Rate(10, -100, 1000, 0, 0, 0.2)"},
+        {QString("[Open('%1', '#7', jsOutput, undefined, undefined, undefined), Close('#7')]").arg(file),
+         QString("[Open('%1', '#7', jsOutput), Close('#7')]").arg(file)},
+        {QString("[Open('%1', '#7', undefined, undefined, jsLockWrite), FileAttr('#7', 1), Close('#7')]")
+             .arg(file),
+         QString("[Open('%1', '#7', jsRandom, jsRead, jsLockWrite), FileAttr('#7', 1), Close('#7')]")
+             .arg(file)},
+        {"SaveSetting('App', 'S', 'k', 'v'), DeleteSetting('App', undefined, 'k')", "DeleteSetting('App')"},
+        {"[GetSetting('App', 'S', 'k', undefined), FreeFile(undefined), SendKeys('', undefined)]",
+         "[GetSetting('App', 'S', 'k'), FreeFile(), SendKeys('')]"},
+    };
+    for (const auto& [leftOut, given] : cases) {
+        asked.clear();
+        const QString answer = evaluate(leftOut);
+        const QStringList question = std::exchange(asked, {});
+        EXPECT_EQ(answer, evaluate(given)) << leftOut;
+        EXPECT_EQ(question, asked) << leftOut;
+    }
+}
+
 TEST_F(Globals, DoEventsLetsTheHostWorkInTheMiddleOfAMacro)
 {
     const Sink editor(ide, [&](zutNotify& notify) {

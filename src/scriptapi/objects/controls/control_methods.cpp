@@ -1,6 +1,7 @@
 #include "scriptapi/objects/controls/control_methods.h"
 
 #include "script/variant_array.h"
+#include "scriptapi/core/argument_check.h"
 #include "scriptapi/core/object_types.h"
 #include "scriptapi/objects/controls/member_access_error.h"
 
@@ -32,8 +33,8 @@ HRESULT move(IKZybControl& control, JSApiArguments& arguments)
     if (arguments.count < 1 || arguments.count > 4)
         return S_OK;
     const auto given = [&](int index, ControlMember property) {
-        return index < arguments.count ? arguments[index].ToI4()
-                                       : static_cast<int>(control.GetNumber(property));
+        return IsGiven(arguments, index) ? arguments[index].ToI4()
+                                         : static_cast<int>(control.GetNumber(property));
     };
     return control.Move(given(0, ControlMember::Left), given(1, ControlMember::Top),
                         given(2, ControlMember::Width), given(3, ControlMember::Height));
@@ -73,7 +74,7 @@ HRESULT addItems(IKZybControl& control, JSApiArguments& arguments)
 HRESULT accessCell(IKZybControl& control, JSApiArguments& arguments, KJSVariant& result)
 {
     const int row = arguments.count > 0 ? arguments[0].ToI4() : 0;
-    const int column = arguments.count > 1 ? arguments[1].ToI4() : 0;
+    const int column = IsGiven(arguments, 1) ? arguments[1].ToI4() : 0;
     if (arguments.count < 3)
         return control.GetListCell(row, column, result);
     return arguments.count == 3 ? control.SetListCell(row, column, arguments[2].ToQString()) : E_INVALIDARG;

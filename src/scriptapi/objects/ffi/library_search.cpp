@@ -1,6 +1,7 @@
 #include "scriptapi/objects/ffi/library_search.h"
 
 #include <os/library_folders.h>
+#include <os/loadable_library.h>
 
 #include <QDir>
 
@@ -10,13 +11,15 @@ QString FindLibraryFile(const QString& name)
         return {};
     QString fileName = name.endsWith(".so") || name.contains(".so.") ? name : name + ".so";
     if (fileName.startsWith(u'/') && QFileInfo::exists(fileName))
-        return fileName;
+        return os::LoadableLibrary(fileName);
 
+    // As the loader does, a file that it cannot take is passed over.
     const QStringList folders = os::SystemLibraryFolders() + qEnvironmentVariable("PATH").split(u':');
     for (const QString& folder : folders) {
-        if (QString candidate = folder + u'/' + fileName;
-            folder.startsWith(u'/') && QFileInfo::exists(candidate))
-            return candidate;
+        if (!folder.startsWith(u'/'))
+            continue;
+        if (QString library = os::LoadableLibrary(folder + u'/' + fileName); !library.isEmpty())
+            return library;
     }
     return {};
 }

@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The file that a library's name stands for, or nothing. ".so" is appended to a name that has none. An
-// absolute name is tried first; then the name is looked for below the system's library folders and the
-// absolute entries of PATH, and never in the current folder.
+// The library that a name stands for, or nothing. ".so" is appended to a name that has none. An absolute name
+// is tried first; then the name is looked for below the system's library folders and the absolute entries of
+// PATH, and never in the current folder. Only a library that can be loaded counts; a linker script stands for
+// the library that it names.
 QString FindLibraryFile(const QString& name);
 
 // Compares real paths, so that no link leads round it. False unless both exist.
