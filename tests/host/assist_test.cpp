@@ -174,8 +174,11 @@ TEST_F(Assist, AnswersTheOtherRequests)
     int position = source.size();
     EXPECT_EQ(listAt(position), "sharedC:sharedCount");
     EXPECT_EQ(position, 4);
-    for (int outside : {-1, source.size() + 1})
-        EXPECT_EQ(listAt(outside), ":");
+    EXPECT_EQ(listAt(position = -1), ":");
+    // Past the end is at the end.
+    position = source.size() + 1;
+    EXPECT_EQ(listAt(position), "sharedC:sharedCount");
+    EXPECT_EQ(position, 4);
 
     codeModule(*project, 1).Delete();
     position = source.size();
