@@ -23,7 +23,7 @@ class KJSContext final : public KJSObjectMgr
 public:
     // `extender` may be null.
     KJSContext(KJSObjectMgr& next, KJSContextExtender* extender)
-        : KJSObjectMgr(kFirstId), m_next(next), m_extender(extender)
+        : KJSObjectMgr(kFirstId, kAnswerUnit), m_next(next), m_extender(extender)
     {}
 
     // Forgets everything and analyses the Programs, which share one global scope.

@@ -97,7 +97,10 @@ public:
     KJSObject*& copyOf(const KJSObject& original) { return m_copies[&original]; }
 
 protected:
-    explicit KJSObjectMgr(ObjectId firstId) : m_firstId(firstId), m_nextId(firstId) {}
+    // Outside passes, values are made for `unit`.
+    explicit KJSObjectMgr(ObjectId firstId, UnitId unit = kSharedUnit)
+        : m_firstId(firstId), m_nextId(firstId), m_creator(unit)
+    {}
 
     KJSObject* findObject(ObjectId id) const
     {
@@ -131,7 +134,7 @@ private:
 
     const ObjectId m_firstId;
     ObjectId m_nextId;
-    UnitId m_creator = kSharedUnit;
+    UnitId m_creator;
     std::vector<Made> m_made; // by unit, from kAnswerUnit on
     std::vector<KJSObject*> m_lateFills;
     std::deque<KJSPropertyObject> m_temporaries;
