@@ -15,6 +15,7 @@ std::size_t KJSTraces::LocationHash::operator()(const Location& location) const
 
 void KJSTraces::start(std::size_t unitCount)
 {
+    std::ranges::fill(m_recent, Recent());
     m_records.clear();
     m_units.assign(unitCount, {});
     m_current = kSharedUnit;
@@ -31,19 +32,33 @@ int KJSTraces::time(UnitId unit, Pass pass) const
     return pass == Pass::Definition ? unit : static_cast<int>(m_units.size()) + unit;
 }
 
+KJSTraces::Record KJSTraces::find(const KJSObjectBase& value, Aspect aspect, const QString* name,
+                                  UnitId owner)
+{
+    const QChar* const text = name ? name->constData() : nullptr;
+    const auto key = reinterpret_cast<std::uintptr_t>(&value) ^ (reinterpret_cast<std::uintptr_t>(text) >> 3)
+                     ^ static_cast<std::uintptr_t>(aspect);
+    Recent& recent = m_recent[(key ^ (key >> 9)) % kRecentCount];
+    if (recent.record && recent.value == &value && recent.name == text && recent.aspect == aspect)
+        return recent.record;
+
+    const auto [found, isNew] = m_records.try_emplace({&value, aspect, name ? *name : QString()});
+    if (isNew)
+        found->second.owner = owner;
+    recent = {&value, text, aspect, &*found};
+    return &*found;
+}
+
 void KJSTraces::record(const KJSObjectBase& value, UnitId owner, Aspect aspect, Access access,
                        const QString* name)
 {
-    const auto [found, isNew] = m_records.try_emplace({&value, aspect, name ? *name : QString()});
-    Touches& touches = found->second;
-    if (isNew)
-        touches.owner = owner;
+    const Record record = find(value, aspect, name, owner);
+    Touches& touches = record->second;
     if (!touches.all.isEmpty() && touches.all.back().unit == m_current && touches.all.back().pass == m_pass) {
         touches.all.back().access |= access;
         return;
     }
-    if (std::ranges::none_of(touches.all, [&](const Touch& touch) { return touch.unit == m_current; }))
-        m_units[m_current].touched.push_back(found);
+    m_units[m_current].touched.push_back(record);
     touches.all.append({m_current, m_pass, access});
     if (owner >= 0 && owner != m_current)
         ++m_units[owner].touchedByOthers;
@@ -55,7 +70,7 @@ bool KJSTraces::isSeparable(UnitId unit) const
     if (self.touchedByOthers > 0 || self.spoiled)
         return false;
 
-    for (const Records::iterator& location : self.touched) {
+    for (const Record location : self.touched) {
         const Touches& touches = location->second;
         int first = INT_MAX;
         std::uint8_t own = 0;
@@ -95,15 +110,22 @@ void KJSTraces::undo(UnitId unit)
         (*undo)();
     self.undo.clear();
 
-    for (const Records::iterator& location : self.touched) {
+    // A location that both passes touched is listed twice.
+    std::ranges::sort(self.touched);
+    const auto duplicates = std::ranges::unique(self.touched);
+    self.touched.erase(duplicates.begin(), duplicates.end());
+    std::ranges::fill(m_recent, Recent());
+    for (const Record location : self.touched) {
         Touches& touches = location->second;
         const auto removed = std::remove_if(touches.all.begin(), touches.all.end(),
                                             [&](const Touch& touch) { return touch.unit == unit; });
         if (touches.owner >= 0 && touches.owner != unit)
             m_units[touches.owner].touchedByOthers -= static_cast<int>(touches.all.end() - removed);
         touches.all.erase(removed, touches.all.end());
-        if (touches.all.isEmpty())
-            m_records.erase(location);
+        if (touches.all.isEmpty()) {
+            const Location key = location->first; // not a reference into what erase ends
+            m_records.erase(key);
+        }
     }
     self.touched.clear();
     self.spoiled = false;

@@ -79,9 +79,11 @@ private:
         QVarLengthArray<Touch, 4> all;
     };
     using Records = std::unordered_map<Location, Touches, LocationHash>;
+    // Unlike an iterator, stays valid while others are added.
+    using Record = Records::value_type*;
     struct Unit
     {
-        std::vector<Records::iterator> touched; // each once
+        std::vector<Record> touched; // once for each pass that touched it
         std::vector<std::function<void()>> undo;
         int touchedByOthers = 0; // touches of other units on this one's values
         bool spoiled = false;
@@ -89,8 +91,21 @@ private:
 
     // The place of a pass in the order of a full analysis: all definitions, then all bindings.
     int time(UnitId unit, Pass pass) const;
+    Record find(const KJSObjectBase& value, Aspect aspect, const QString* name, UnitId owner);
+
+    // A pass touches the same few locations again and again, under names that share their text: this finds
+    // them without hashing the name.
+    struct Recent
+    {
+        const KJSObjectBase* value = nullptr;
+        const QChar* name = nullptr;
+        Aspect aspect = Aspect::Members;
+        Record record = nullptr;
+    };
+    static constexpr std::size_t kRecentCount = 512;
 
     Records m_records;
+    std::vector<Recent> m_recent = std::vector<Recent>(kRecentCount);
     std::vector<Unit> m_units;
     UnitId m_current = kSharedUnit;
     Pass m_pass = Pass::Definition;
