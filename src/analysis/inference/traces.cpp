@@ -111,9 +111,8 @@ void KJSTraces::undo(UnitId unit)
     self.undo.clear();
 
     // A location that both passes touched is listed twice.
-    std::ranges::sort(self.touched);
-    const auto duplicates = std::ranges::unique(self.touched);
-    self.touched.erase(duplicates.begin(), duplicates.end());
+    std::sort(self.touched.begin(), self.touched.end());
+    self.touched.erase(std::unique(self.touched.begin(), self.touched.end()), self.touched.end());
     std::ranges::fill(m_recent, Recent());
     for (const Record location : self.touched) {
         Touches& touches = location->second;
