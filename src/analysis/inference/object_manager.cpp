@@ -30,8 +30,10 @@ KJSPrimitive* KJSObjectMgr::BuiltinPrimitive(int typeFlag)
     return primitive;
 }
 
+// A temporary is the pass's own even inside a value's lazy filling, so that no trace outlives it.
 KJSPropertyObject* KJSObjectMgr::CreateTemporary(const QString& name, KJSObjectBase* value)
 {
+    const Making forThePass(*this, m_traces ? m_traces->current() : m_creator);
     return &m_temporaries.emplace_back(*this, name, value);
 }
 
