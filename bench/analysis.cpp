@@ -160,8 +160,8 @@ Ratio::Side compileInV8(QString (*text)())
 
 const Ratio parseVsV8("parse_vs_v8", 0.33, parse(1), compileInV8(jquery));
 const Ratio parseGrowth("parse_growth", 15, parse(10), parse(1));
-const Ratio completeVsV8("complete_vs_v8", 0.7, complete(kModuleCount), compileInV8(joinedProject));
-const Ratio completeGrowth("complete_growth", 15, complete(10 * kModuleCount), complete(kModuleCount));
+const Ratio completeVsV8("complete_vs_v8", 0.3, complete(kModuleCount), compileInV8(joinedProject));
+const Ratio completeGrowth("complete_growth", 12, complete(10 * kModuleCount), complete(kModuleCount));
 const Figure typingMemory("complete_megabytes_gained", 1, megabytesGainedByTyping);
 
 } // namespace

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
         QString prefix;
         CompletionList list;
         assistant.ListMembersAt(position, prefix, CompletionFlag::Members | CompletionFlag::ValueHints, list);
-        if (position + prefix.size() != cursor)
+        // A cursor past the end is at the end.
+        if (position + prefix.size() != std::min(cursor, static_cast<int>(text.size())))
             std::abort();
 
         QSet<QString> names;

@@ -57,6 +57,42 @@ protected:
 
 using AssistCommand = CommandTest;
 
+// Modules that use each other's names. The edits add to one module at a time, as typing does.
+class Typing : public HostTest
+{
+protected:
+    const std::vector<Source> sources = {
+        {"A", "var shared = {count: 1};\nfunction make(a) { return {a: a, self: shared}; }\n"},
+        {"B", "shared.extra = make(1);\nvar fromB = shared.extra.self;\n"},
+        {"C", "var mine = {own: 1};\nmine.own.\n"},
+    };
+
+    // What completion and quick information give at every place after a dot or in a word.
+    static QString answers(IKJSProject& project, IKJSModuleCode& module)
+    {
+        const QString text = module.GetDocument()->ToPlainText();
+        QString all;
+        for (int place = 0; place <= text.size(); ++place) {
+            if (place > 0 && text[place - 1] != '.' && !text[place - 1].isLetter())
+                continue;
+            int position = place;
+            QString prefix;
+            CompletionList list;
+            project.GetCodeAnalyzer()->GetMemberList(&module, &position, &prefix, &list,
+                                                     CompletionFlag::Members);
+            QStringList names = list.keys();
+            names.sort();
+            all +=
+                QString("%1 %2 %3 | %4\n")
+                    .arg(place)
+                    .arg(names.join(' '))
+                    .arg(project.GetCodeAnalyzer()->GetQuickInfo(&module, place, QuickInfoMode::Info))
+                    .arg(project.GetCodeAnalyzer()->GetQuickInfo(&module, place, QuickInfoMode::Signature));
+        }
+        return all;
+    }
+};
+
 } // namespace
 
 TEST_F(Assist, CompletesTheNamesInScope)
@@ -174,8 +210,11 @@ TEST_F(Assist, AnswersTheOtherRequests)
     int position = source.size();
     EXPECT_EQ(listAt(position), "sharedC:sharedCount");
     EXPECT_EQ(position, 4);
-    for (int outside : {-1, source.size() + 1})
-        EXPECT_EQ(listAt(outside), ":");
+    EXPECT_EQ(listAt(position = -1), ":");
+    // Past the end is at the end.
+    position = source.size() + 1;
+    EXPECT_EQ(listAt(position), "sharedC:sharedCount");
+    EXPECT_EQ(position, 4);
 
     codeModule(*project, 1).Delete();
     position = source.size();
@@ -237,4 +276,31 @@ TEST_F(AssistCommand, PrintsWhatAnEditorWouldShow)
     EXPECT_THAT(zodar("signature M.js --at M:2:40"), Prints(""));
     for (const QString place : {"M:2", "Other:1:1", "M:0:1", "M:3:1", "M:2:0", "M:2:41", "M:99999999999:1"})
         EXPECT_THAT(zodar("info M.js --at " + place), FailsWith(2, "error")) << place;
+}
+
+// After each edit the project that keeps its analysis answers as one whose every module has just changed.
+TEST_F(Typing, AnswersAsAProjectAnalysedAfresh)
+{
+    const std::pair<int, QString> edits[] = {
+        {2, "mine.more = shared;\nmine."},
+        {2, "var later = make('x');\nlater.a."},
+        {1, "shared.late = 2;\n"},
+        {0, "shared.count = 'x';\n"},
+        {2, "function g(p, q) { return mine; }\ng(1, "},
+        {1, "var mine = 1;\n"},
+    };
+    IKJSProject& typed = open(sources);
+    IKJSProject& fresh = open(sources);
+    answers(typed, codeModule(typed, 2));
+    for (const auto& [index, text] : edits) {
+        IKJSModuleCode& module = codeModule(typed, index);
+        KTextCursor(module.GetDocument(), module.GetDocument()->ToPlainText().size()).insertText(text);
+        for (int each = 0; each < static_cast<int>(sources.size()); ++each)
+            codeModule(fresh, each)
+                .GetDocument()
+                ->SetPlainText(codeModule(typed, each).GetDocument()->ToPlainText());
+        for (int each = 0; each < static_cast<int>(sources.size()); ++each)
+            EXPECT_EQ(answers(typed, codeModule(typed, each)), answers(fresh, codeModule(fresh, each)))
+                << "module " << each << " after " << text;
+    }
 }

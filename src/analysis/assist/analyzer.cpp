@@ -19,18 +19,46 @@ std::shared_ptr<KJSParserLoose> parserOf(IKJSModuleCode* module)
 
 } // namespace
 
+// When the text of one module alone changed, its passes alone run again, if the context finds that this gives
+// what running them all would.
 void KJSAstAnalyzer::EnsureAnalysis()
 {
     if (!std::exchange(m_stale, false))
         return;
 
-    std::vector<std::shared_ptr<KJSParserLoose>> parsers;
+    std::vector<Analysed> analysed;
     std::vector<const AstNode*> roots;
     for (const ComPtr<IKJSModuleCode>& module : CodeModulesOf(m_project)) {
-        if (const auto& parser = parsers.emplace_back(parserOf(module.get())))
+        if (const std::shared_ptr<KJSParserLoose> parser = parserOf(module.get())) {
+            analysed.push_back({module.get(), parser->root(), parser->source()});
             roots.push_back(parser->root());
+        }
     }
-    m_context.runBindingPasses(roots);
+
+    bool sameModules = analysed.size() == m_analysed.size() && !hasDialogs();
+    std::vector<std::size_t> changed;
+    for (std::size_t index = 0; sameModules && index < analysed.size(); ++index) {
+        const Analysed& now = analysed[index];
+        const Analysed& before = m_analysed[index];
+        sameModules = now.module == before.module;
+        if (now.root != before.root || now.source.constData() != before.source.constData())
+            changed.push_back(index);
+    }
+    m_analysed = std::move(analysed);
+    if (!sameModules || changed.size() != 1
+        || !m_context.rerunBindingPasses(changed.front(), roots[changed.front()]))
+        m_context.runBindingPasses(roots);
+}
+
+// Their forms lend the project globals that the context does not trace.
+bool KJSAstAnalyzer::hasDialogs()
+{
+    IKJSModules* const modules = m_project.GetModules();
+    for (int index = 0; modules && index < modules->GetCount(); ++index) {
+        if (modules->GetItem(index)->GetType() != ModuleType::Code)
+            return true;
+    }
+    return false;
 }
 
 // A request can call into the host and its add-ons, which may close the project or ask again meanwhile.

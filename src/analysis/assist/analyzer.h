@@ -32,7 +32,17 @@ private:
                             KJSLint::DynamicMode mode) override;
     KJSLint::KJSObjectBase* ResolveCall(const QString& functionName, std::vector<KJSVariant>& args) override;
 
+    // A code module's text as the last analysis saw it. The text is held so that its address tells a
+    // new text from it.
+    struct Analysed
+    {
+        IKJSModuleCode* module;
+        const KJSLint::AstNode* root;
+        QString source;
+    };
+
     void EnsureAnalysis();
+    bool hasDialogs();
     template <class Request>
     auto answer(const KJSLint::KJSParserBase* parser, Request request);
     KJSHostValues hostValues() { return {m_service, m_context}; }
@@ -40,6 +50,7 @@ private:
     IKJSProjectInternals& m_project;
     IKJSAnalyzedService& m_service;
     KJSLint::KJSContext m_context;
+    std::vector<Analysed> m_analysed;
     bool m_stale = true;
     bool m_answering = false;
 };

@@ -80,7 +80,8 @@ QString KJSAssistant::dottedTextBefore(int end) const
 bool KJSAssistant::ListMembersAt(int& position, QString& prefix, int flags, CompletionList& out) const
 {
     prefix.clear();
-    if (position < 0 || position > m_source.size())
+    position = std::min(position, int(m_source.size()));
+    if (position < 0)
         return false;
 
     const int end = std::exchange(position, wordBeforeCursor(position));

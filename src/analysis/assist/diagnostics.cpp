@@ -14,6 +14,7 @@ namespace {
 
 using SimpleValue = OfKind<Kind::NullLiteral, Kind::NumericLiteral, Kind::RegExpLiteral, Kind::BooleanLiteral,
                            Kind::Identifier, Kind::StringLiteral, Kind::TemplateLiteral>;
+using Declaration = OfKind<Kind::FunctionDeclaration, Kind::ClassDeclaration>;
 
 } // namespace
 
@@ -41,7 +42,8 @@ void KJSCustomCompiler::Visit(const AstNode* node)
 {
     if (!node || !m_findings.isClean() || !CheckNode(*node))
         return;
-    const QScopedValueRollback inGlobal(m_inGlobal, m_inGlobal && Block::holds(node->kind));
+    // Nested statements at the top level still declare top-level names; function and class bodies do not.
+    const QScopedValueRollback inGlobal(m_inGlobal, m_inGlobal && !Declaration::holds(node->kind));
     Dispatch(node);
 }
 
@@ -60,9 +62,10 @@ bool KJSCustomCompiler::CheckNode(const AstNode& node)
         checkDeclarators(*nodeAs<VariableDeclaration>(&node));
         return false;
     case Kind::ExpressionStatement:
-        // A string is a directive such as "use strict".
-        if (!isKind(nodeAs<ExpressionStatement>(&node)->expression(), Kind::StringLiteral))
-            refuseAtTopLevel(node);
+        // A string is a directive such as "use strict", and holds nothing to look into.
+        if (isKind(nodeAs<ExpressionStatement>(&node)->expression(), Kind::StringLiteral))
+            return false;
+        refuseAtTopLevel(node);
         break;
     case Kind::ClassDeclaration:
         DeclareName(nodeAs<ClassNode>(&node)->id());

@@ -23,11 +23,17 @@ class KJSContext final : public KJSObjectMgr
 public:
     // `extender` may be null.
     KJSContext(KJSObjectMgr& next, KJSContextExtender* extender)
-        : KJSObjectMgr(kFirstId), m_next(next), m_extender(extender)
+        : KJSObjectMgr(kFirstId, kAnswerUnit), m_next(next), m_extender(extender)
     {}
 
     // Forgets everything and analyses the Programs, which share one global scope.
     void runBindingPasses(const std::vector<const AstNode*>& roots);
+    // After only the Program at `index` was replaced since the last analysis: analyses it again and keeps
+    // what the others gave, when that is sure to give every answer that runBindingPasses would. False when
+    // it is not; then nothing is known until runBindingPasses.
+    bool rerunBindingPasses(std::size_t index, const AstNode* root);
+    // Whether the analysis asked the host for live objects, which may have changed since.
+    bool askedTheHost() const { return m_askedTheHost; }
 
     KJSScope* CreateScope(const AstNode& node, KJSScope* parent);
     // The scope that the node opens, or null.
@@ -50,9 +56,16 @@ public:
 private:
     static constexpr ObjectId kFirstId = 0x3000000;
 
+    void runPass(UnitId unit, Pass pass);
+    void forget(UnitId unit);
+
     KJSObjectMgr& m_next;
     KJSContextExtender* m_extender;
     std::unordered_map<const AstNode*, KJSScope*> m_bindings; // kept at its size, as the objects' table
+    std::vector<const AstNode*> m_roots;                      // of the last analysis
+    std::vector<std::vector<const AstNode*>> m_scopeNodes;    // by unit: the keys of its bindings
+    KJSTraces m_tracesOfPasses;
+    bool m_askedTheHost = false;
 };
 
 } // namespace KJSLint

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/inference/traces.h"
 #include "analysis/inference/values.h"
 
 #include <deque>
@@ -30,9 +31,52 @@ public:
     Value* Create(Arguments&&... arguments)
     {
         return static_cast<Value*>(
-            m_owned.emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...))
+            madeBy(m_creator)
+                .values.emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...))
                 .get());
     }
+
+    // The unit for which values are made now. A value that is made on first use for another, such as a
+    // function's prototype, belongs to the other's unit.
+    UnitId creator() const { return m_creator; }
+    class Making
+    {
+    public:
+        Making(KJSObjectMgr& mgr, UnitId unit) : m_mgr(mgr), m_saved(std::exchange(mgr.m_creator, unit)) {}
+        Making(const Making&) = delete;
+        ~Making() { m_mgr.m_creator = m_saved; }
+
+    private:
+        KJSObjectMgr& m_mgr;
+        UnitId m_saved;
+    };
+
+    // Inside its scope nothing is traced: what is made there is made alike whenever it is made.
+    class Untraced
+    {
+    public:
+        explicit Untraced(KJSObjectMgr& mgr) : m_mgr(mgr), m_saved(std::exchange(mgr.m_traces, nullptr)) {}
+        Untraced(const Untraced&) = delete;
+        ~Untraced() { m_mgr.m_traces = m_saved; }
+
+    private:
+        KJSObjectMgr& m_mgr;
+        KJSTraces* m_saved;
+    };
+
+    // Notes that the passes read or changed an aspect of a value. True when they are tracing and the value
+    // is not their own, and so a change must be journaled.
+    bool touch(const KJSObjectBase& value, Aspect aspect, Access access, const QString* name = nullptr)
+    {
+        if (!m_traces || value.unit() == m_traces->current())
+            return false;
+        m_traces->record(value, value.unit(), aspect, access, name);
+        return true;
+    }
+    KJSTraces* traces() const { return m_traces; }
+    // An object that took its members from another of this manager while no pass ran. Before the next
+    // analysis it gives them back, as if it had never been asked.
+    void noteLateFill(KJSObject& object) { m_lateFills.push_back(&object); }
     KJSObject* CreateObject(const QString& name, ObjectId protoId)
     {
         return Create<KJSObject>(name, protoId);
@@ -53,7 +97,10 @@ public:
     KJSObject*& copyOf(const KJSObject& original) { return m_copies[&original]; }
 
 protected:
-    explicit KJSObjectMgr(ObjectId firstId) : m_firstId(firstId), m_nextId(firstId) {}
+    // Outside passes, values are made for `unit`.
+    explicit KJSObjectMgr(ObjectId firstId, UnitId unit = kSharedUnit)
+        : m_firstId(firstId), m_nextId(firstId), m_creator(unit)
+    {}
 
     KJSObject* findObject(ObjectId id) const
     {
@@ -63,13 +110,33 @@ protected:
     KJSObject* enterObject(ObjectId id, KJSObject* object) { return m_objects[id] = object; }
     // Ends every value.
     void clear();
+    // Ends the values that the unit made, and forgets their numbers.
+    void release(UnitId unit);
+    // Undoes the fills of late requests, and ends the values that they made.
+    void forgetAnswers();
 
     KJSScope* m_globalScope = nullptr;
+    KJSTraces* m_traces = nullptr; // while passes are traced
 
 private:
+    struct Made
+    {
+        std::vector<std::unique_ptr<KJSObjectBase>> values;
+        std::vector<ObjectId> ids;
+    };
+    Made& madeBy(UnitId unit)
+    {
+        const auto index = static_cast<std::size_t>(unit - kAnswerUnit);
+        if (index >= m_made.size())
+            m_made.resize(index + 1);
+        return m_made[index];
+    }
+
     const ObjectId m_firstId;
     ObjectId m_nextId;
-    std::vector<std::unique_ptr<KJSObjectBase>> m_owned;
+    UnitId m_creator;
+    std::vector<Made> m_made; // by unit, from kAnswerUnit on
+    std::vector<KJSObject*> m_lateFills;
     std::deque<KJSPropertyObject> m_temporaries;
     // Emptied for each analysis but kept at its size: in a large project, freeing and growing the table on
     // every keystroke made the allocator gather all the small blocks freed before, again and again.

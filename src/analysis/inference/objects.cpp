@@ -16,21 +16,46 @@ void KJSObject::ensureFilled()
         fill();
 }
 
+// A copy of another manager's object is the same whenever it is made. One of this manager's takes the members
+// that its origin has at that moment, which is why the moment is traced.
 void KJSObject::fill()
 {
     if (!m_origin)
         return;
-    m_members = m_origin->members();
-    if (&m_origin->mgr() == &mgr())
+    if (&m_origin->mgr() != &mgr()) {
+        const KJSObjectMgr::Making forOwner(mgr(), unit());
+        const KJSObjectMgr::Untraced untraced(mgr());
+        m_members = m_origin->members();
+        for (KJSPropertyObject*& member : m_members)
+            member = member->Resolve(mgr());
         return;
-    for (KJSPropertyObject*& member : m_members)
-        member = member->Resolve(mgr());
+    }
+    // Whatever another unit's passes add to it later would go with an undone fill.
+    if (KJSTraces* const traces = mgr().traces(); traces && unit() != traces->current())
+        traces->spoil();
+    else if (!traces)
+        mgr().noteLateFill(*this);
+    m_members = m_origin->members();
+}
+
+void KJSObject::unfill()
+{
+    m_members.clear();
+    m_filled = false;
 }
 
 const KJSObject::Members& KJSObject::members()
 {
     ensureFilled();
+    mgr().touch(*this, Aspect::Members, Read);
     return m_members;
+}
+
+KJSPropertyObject* KJSObject::findOwnMember(const QString& name)
+{
+    ensureFilled();
+    mgr().touch(*this, Aspect::Name, Read, &name);
+    return m_members.value(name);
 }
 
 void KJSObject::collectOwnMembers(const QString& prefix, CompletionList& out)
@@ -48,12 +73,16 @@ KJSPropertyObject* KJSObject::SetMember(const QString& name, KJSObjectBase* valu
         return nullptr;
 
     ensureFilled();
-    KJSPropertyObject*& member = m_members[name];
-    if (member)
+    if (KJSPropertyObject* const member = m_members.value(name)) {
+        mgr().touch(*this, Aspect::Name, Read, &name);
         member->AddAlternative(value, how);
-    else
-        member = mgr().Create<KJSPropertyObject>(name, value, fixed);
-    return member;
+        return member;
+    }
+    if (mgr().touch(*this, Aspect::Name, Write, &name)) {
+        mgr().touch(*this, Aspect::Members, Write);
+        mgr().traces()->journal([this, name] { m_members.remove(name); });
+    }
+    return m_members[name] = mgr().Create<KJSPropertyObject>(name, value, fixed);
 }
 
 KJSObject* KJSObject::Resolve(KJSObjectMgr& target)
@@ -61,8 +90,10 @@ KJSObject* KJSObject::Resolve(KJSObjectMgr& target)
     if (&target == &mgr())
         return this;
     KJSObject*& copy = target.copyOf(*this);
-    if (!copy)
+    if (!copy) {
+        const KJSObjectMgr::Making shared(target, kSharedUnit);
         copy = copyInto(target);
+    }
     return copy;
 }
 
@@ -90,6 +121,7 @@ KJSObject* KJSFunctionReturnedObject::copyInto(KJSObjectMgr& target)
 
 void KJSDynamicObject::fill()
 {
+    const KJSObjectMgr::Making forOwner(mgr(), unit());
     mgr().ExtendObject(*this, m_globalName, m_mode);
 }
 
@@ -141,6 +173,8 @@ void KJSFunction::fill()
     auto* const source = static_cast<KJSFunction*>(origin());
     if (!source)
         return;
+    const KJSObjectMgr::Making forOwner(mgr(), unit());
+    const KJSObjectMgr::Untraced untraced(mgr());
     for (const Parameter& parameter : source->m_params)
         m_params.push_back({parameter.property->Resolve(mgr()), parameter.isOptional});
     m_ret.AddAlternative(source->m_ret.Resolve(mgr()));
@@ -182,18 +216,30 @@ QString KJSFunction::SignatureText(int activeIndex, int depth)
     return '(' + parameters.join(", ") + ')' + (result.isEmpty() ? result : " As " + result);
 }
 
+// Both are made alike whoever asks first, and belong to the function's unit.
 ObjectId KJSFunction::PrototypeId()
 {
-    if (m_ownProtoId == BuiltinId::None)
+    if (m_ownProtoId == BuiltinId::None) {
+        const KJSObjectMgr::Making forOwner(mgr(), unit());
         m_ownProtoId = mgr().AddObject(mgr().CreateObject(name() + ".Prototype", BuiltinId::Object));
+    }
     return m_ownProtoId;
 }
 
 KJSObject* KJSFunction::GetInstance()
 {
-    if (!m_instance)
+    if (!m_instance) {
+        const KJSObjectMgr::Making forOwner(mgr(), unit());
         m_instance = mgr().CreateObject(name(), PrototypeId());
+    }
     return m_instance;
+}
+
+void KJSFunction::setInstance(KJSObject* instance)
+{
+    if (KJSTraces* const traces = mgr().traces(); traces && unit() != traces->current())
+        traces->spoil();
+    m_instance = instance;
 }
 
 void KJSFunction::addParameter(KJSPropertyObject* parameter, bool isOptional)
@@ -224,6 +270,7 @@ KJSPropertyObject* KJSDynamicReturnFunction::CallResult(std::vector<KJSVariant>*
     if (KJSPropertyObject* const known = m_callCache.value(key))
         return known;
 
+    const KJSObjectMgr::Making forOwner(mgr(), unit());
     auto* const result = mgr().Create<KJSPropertyObject>(ret().name(), &ret());
     result->AddAlternative(mgr().ResolveCall(name(), *args));
     m_callCache.insert(key, result);

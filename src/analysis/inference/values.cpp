@@ -28,6 +28,17 @@ PrimitiveType primitiveType(int flag)
 
 } // namespace
 
+KJSObjectBase::KJSObjectBase(KJSObjectMgr& mgr, ObjectId protoId)
+    : m_protoId(protoId), m_unit(mgr.creator()), m_mgr(mgr)
+{}
+
+void KJSObjectBase::setProtoId(ObjectId id)
+{
+    if (KJSTraces* const traces = m_mgr.traces(); traces && m_unit != traces->current())
+        traces->spoil();
+    m_protoId = id;
+}
+
 KJSObjectBase* KJSObjectBase::GetPrototype() const
 {
     return m_mgr.GetObject(m_protoId);
@@ -96,10 +107,19 @@ KJSPropertyObject::KJSPropertyObject(KJSObjectMgr& mgr, QString name, KJSObjectB
     m_fixed = fixed;
 }
 
+const KJSPropertyObject::Alternatives& KJSPropertyObject::alternatives() const
+{
+    mgr().touch(*this, Aspect::Alternatives, Read);
+    return m_alternatives;
+}
+
 void KJSPropertyObject::AddAlternative(KJSObjectBase* value, Assign how)
 {
     if (m_fixed || value == this)
         return;
+    const bool changes = value || how == Assign::Replace;
+    if (mgr().touch(*this, Aspect::Alternatives, changes ? Write : Read) && changes)
+        mgr().traces()->journal([this, saved = m_alternatives] { m_alternatives = saved; });
     if (how == Assign::Replace)
         m_alternatives.clear();
     if (!value)
@@ -108,9 +128,9 @@ void KJSPropertyObject::AddAlternative(KJSObjectBase* value, Assign how)
     if (const KJSPropertyObject* const other = value->asProperty(); !other)
         append(value);
     else if (m_alternatives.isEmpty())
-        m_alternatives = other->m_alternatives;
+        m_alternatives = other->alternatives();
     else
-        std::ranges::for_each(other->m_alternatives, [this](KJSObjectBase* each) { append(each); });
+        std::ranges::for_each(other->alternatives(), [this](KJSObjectBase* each) { append(each); });
 }
 
 void KJSPropertyObject::append(KJSObjectBase* value)
@@ -127,18 +147,19 @@ void KJSPropertyObject::append(KJSObjectBase* value)
 
 void KJSPropertyObject::CollectMembers(const QString& prefix, CompletionList& out)
 {
-    for (KJSObjectBase* const value : m_alternatives)
+    for (KJSObjectBase* const value : alternatives())
         value->CollectMembers(prefix, out);
 }
 
 KJSPropertyObject* KJSPropertyObject::GetMember(const QString& name)
 {
-    if (m_alternatives.size() == 1)
-        return m_alternatives.front()->GetMember(name);
+    const Alternatives& values = alternatives();
+    if (values.size() == 1)
+        return values.front()->GetMember(name);
 
     KJSPropertyObject* all = nullptr;
     bool allFixed = true;
-    for (KJSObjectBase* const value : m_alternatives) {
+    for (KJSObjectBase* const value : values) {
         if (KJSPropertyObject* const member = value->GetMember(name)) {
             all = all ? all : mgr().CreateTemporary(name, nullptr);
             all->AddAlternative(member);
@@ -153,7 +174,7 @@ KJSPropertyObject* KJSPropertyObject::GetMember(const QString& name)
 int KJSPropertyObject::TypeFlags()
 {
     int flags = 0;
-    for (KJSObjectBase* const value : m_alternatives)
+    for (KJSObjectBase* const value : alternatives())
         flags |= value->TypeFlags();
     return flags;
 }
@@ -164,7 +185,7 @@ KJSPropertyObject* KJSPropertyObject::Resolve(KJSObjectMgr& target)
         return this;
 
     auto* const copy = target.Create<KJSPropertyObject>(m_name, nullptr, m_fixed);
-    for (KJSObjectBase* const value : m_alternatives)
+    for (KJSObjectBase* const value : alternatives())
         copy->append(value->Resolve(target));
     return copy;
 }
@@ -172,7 +193,7 @@ KJSPropertyObject* KJSPropertyObject::Resolve(KJSObjectMgr& target)
 QString KJSPropertyObject::TypeText(int depth)
 {
     QStringList texts;
-    for (KJSObjectBase* const value : m_alternatives)
+    for (KJSObjectBase* const value : alternatives())
         texts += value->TypeText(depth + 1);
     texts.removeAll({});
     texts.removeDuplicates();
@@ -190,7 +211,7 @@ KJSPropertyObject* KJSPropertyObject::SetMember(const QString& name, KJSObjectBa
                                                 bool fixed)
 {
     // Over a copy: this property may be the very member that is set.
-    for (KJSObjectBase* const holder : Alternatives(m_alternatives))
+    for (KJSObjectBase* const holder : Alternatives(alternatives()))
         holder->SetMember(name, value, how, fixed);
     return GetMember(name);
 }

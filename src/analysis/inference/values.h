@@ -28,7 +28,8 @@ enum class Assign { Add, Replace };
 class KJSObjectBase
 {
 public:
-    KJSObjectBase(KJSObjectMgr& mgr, ObjectId protoId) : m_protoId(protoId), m_mgr(mgr) {}
+    // The value belongs to the unit for which the manager makes values now.
+    KJSObjectBase(KJSObjectMgr& mgr, ObjectId protoId);
     KJSObjectBase(const KJSObjectBase&) = delete;
     virtual ~KJSObjectBase() = default;
 
@@ -47,7 +48,10 @@ public:
     KJSObjectBase* GetPrototype() const;
 
     ObjectId protoId() const { return m_protoId; }
-    void setProtoId(ObjectId id) { m_protoId = id; }
+    // Only for a value of the passes that set it, which is all that ever needs it.
+    void setProtoId(ObjectId id);
+    // Whose passes made it.
+    std::int32_t unit() const { return m_unit; }
     // Spares the busiest test of a value's class a dynamic_cast.
     virtual KJSPropertyObject* asProperty() { return nullptr; }
 
@@ -63,6 +67,7 @@ private:
     void walkPrototypes(Visit visit);
 
     ObjectId m_protoId;
+    std::int32_t m_unit;
     KJSObjectMgr& m_mgr;
 };
 
@@ -121,7 +126,7 @@ public:
     QString describe(int depth);
 
     const QString& name() const { return m_name; }
-    const Alternatives& alternatives() const { return m_alternatives; }
+    const Alternatives& alternatives() const;
     // A read-only member of the host: it takes no further alternative.
     bool isFixed() const { return m_fixed; }
 
@@ -153,13 +158,15 @@ public:
     const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     const Members& members();
+    // As if the members had never been asked for.
+    void unfill();
 
 protected:
     // Makes the members complete. It runs once, before they are first used.
     virtual void fill();
     void ensureFilled();
     KJSObject* origin() const { return m_origin; }
-    KJSPropertyObject* findOwnMember(const QString& name) override { return members().value(name); }
+    KJSPropertyObject* findOwnMember(const QString& name) override;
     void collectOwnMembers(const QString& prefix, CompletionList& out) override;
 
 private:
@@ -246,7 +253,8 @@ public:
     void setPrototypeId(ObjectId id) { m_ownProtoId = id; }
     // What "this" is inside the function.
     KJSObject* GetInstance();
-    void setInstance(KJSObject* instance) { m_instance = instance; }
+    // Only for a function of the passes that set it.
+    void setInstance(KJSObject* instance);
 
     void addParameter(KJSPropertyObject* parameter, bool isOptional);
     // Null when there is none.

@@ -43,6 +43,21 @@ TEST(Diagnostics, FindTheFirstViolationAtTheTopLevel)
 TEST(Diagnostics, ApplyOnlyTheRulesThatAreOn)
 {
     EXPECT_EQ(check("var x, x; f(() => { debugger; });", {}), "debugger");
-    EXPECT_EQ(check("f(); var x, x;", kOnlyRedeclaration), "16 x");
-    EXPECT_EQ(check("var i; for (let i of a); (function () { var i; })();", kOnlyRedeclaration), "");
+}
+
+// Every statement at the top level, however nested, declares there; only function and class declarations
+// open bodies of their own.
+TEST(Diagnostics, FindRedeclarationsInNestedStatements)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"f(); var x, x;", "16 x"},
+        {"var total; while (a) { var total = 1; }", "16 total"},
+        {"var total; if (a) { b(); } else { var total; }", "16 total"},
+        {"var total; for (;;) { var total; }", "16 total"},
+        {"var i; for (let i of a);", "16 i"},
+        {"var i; (function () { var i; })();", "16 i"},
+        {"var i; function f() { var i; } class C { m() { var i; } }", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(check(text, kOnlyRedeclaration), expected) << text;
 }
