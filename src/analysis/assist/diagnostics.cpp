@@ -14,7 +14,10 @@ namespace {
 
 using SimpleValue = OfKind<Kind::NullLiteral, Kind::NumericLiteral, Kind::RegExpLiteral, Kind::BooleanLiteral,
                            Kind::Identifier, Kind::StringLiteral, Kind::TemplateLiteral>;
-using Declaration = OfKind<Kind::FunctionDeclaration, Kind::ClassDeclaration>;
+// A body of its own: what it declares is not a top-level name. Expressions count with declarations, or the
+// variables of two functions called in place would be taken for one top-level name declared twice.
+using OwnBody = OfKind<Kind::FunctionDeclaration, Kind::FunctionExpression, Kind::ArrowFunctionExpression,
+                       Kind::ClassDeclaration, Kind::ClassExpression>;
 
 } // namespace
 
@@ -43,7 +46,7 @@ void KJSCustomCompiler::Visit(const AstNode* node)
     if (!node || !m_findings.isClean() || !CheckNode(*node))
         return;
     // Nested statements at the top level still declare top-level names; function and class bodies do not.
-    const QScopedValueRollback inGlobal(m_inGlobal, m_inGlobal && !Declaration::holds(node->kind));
+    const QScopedValueRollback inGlobal(m_inGlobal, m_inGlobal && !OwnBody::holds(node->kind));
     Dispatch(node);
 }
 

@@ -55,8 +55,8 @@ TEST(Diagnostics, FindRedeclarationsInNestedStatements)
         {"var total; if (a) { b(); } else { var total; }", "16 total"},
         {"var total; for (;;) { var total; }", "16 total"},
         {"var i; for (let i of a);", "16 i"},
-        {"var i; (function () { var i; })();", "16 i"},
         {"var i; function f() { var i; } class C { m() { var i; } }", ""},
+        {"(function () { var i; })(); (() => { var i; })(); (class { m() { var i; } }); var i;", ""},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(check(text, kOnlyRedeclaration), expected) << text;
