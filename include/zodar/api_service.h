@@ -87,6 +87,7 @@ inline constexpr HRESULT LibraryLoadFailed = MakeResult(0xFFF5000C);
 inline constexpr HRESULT SymbolNotFound = MakeResult(0xFFF5000D);
 inline constexpr HRESULT UnsupportedAbi = MakeResult(0xFFF5000E);
 inline constexpr HRESULT UnknownPrimaryType = MakeResult(0xFFF5000F);
+inline constexpr HRESULT NotARegularFile = MakeResult(0xFFF50010);
 inline constexpr HRESULT ImportFileMissing = MakeResult(0xFFF40005);
 inline constexpr HRESULT NullCoreObject = MakeResult(0x800A01A8);
 } // namespace ScriptError

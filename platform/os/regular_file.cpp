@@ -56,6 +56,13 @@ bool IsRegularFile(const QString& path)
            && S_ISREG(status.st_mode);
 }
 
+bool IsOtherKindOfFile(const QString& path)
+{
+    struct stat status = {};
+    return isUsable(path) && stat(QFile::encodeName(path).constData(), &status) == 0
+           && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit)
 {
     QByteArray bytes;

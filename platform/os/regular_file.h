@@ -17,6 +17,8 @@ namespace os {
 ZODAR_API Descriptor OpenRegularFile(const QString& path, int flags);
 // Whether the path names a regular file now.
 ZODAR_API bool IsRegularFile(const QString& path);
+// Whether it names a file that is neither regular nor a folder: a pipe, a socket or a device.
+ZODAR_API bool IsOtherKindOfFile(const QString& path);
 
 // Far more than any file below /proc or /sys holds, and enough to take in one that tells no size.
 constexpr qint64 kLongestUntoldSize = 64 << 20;

@@ -34,6 +34,8 @@ constexpr ErrorRow kErrors[] = {
     {ScriptError::SymbolNotFound, nullptr, "Function symbol not found"},
     {ScriptError::UnsupportedAbi, nullptr, "Unsupported ABI"},
     {ScriptError::UnknownPrimaryType, nullptr, "Unknown primary type"},
+    {ScriptError::NotARegularFile, "TxZYB_FILE_NOTREGULAR",
+     "%1 takes regular files only, not a pipe, a socket or a device", NameUse::Placeholder},
     {ScriptError::ImportFileMissing, "TxZYB_FILE_IMPORTERRORWARNINGMSG_FILE",
      "ImportModule file not exist %1", NameUse::Placeholder},
     {ScriptError::NullCoreObject, "TxZYB_API_ERROR_NULLCOREOBJECT", "CoreObject is NULL"},

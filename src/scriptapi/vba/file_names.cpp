@@ -7,6 +7,7 @@
 #include <com/date.h>
 #include <os/file_attributes.h>
 #include <os/regular_file.h>
+#include <zodar/api_service.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -94,12 +95,19 @@ HRESULT Dir(JSApiArguments& arguments, KJSVariant& result)
     return S_OK;
 }
 
-bool FileCopy(JSApiArguments& arguments, KJSVariant&)
+HRESULT FailureFor(const QString& path)
+{
+    return os::IsOtherKindOfFile(path) ? ScriptError::NotARegularFile : E_FAIL;
+}
+
+HRESULT FileCopy(JSApiArguments& arguments, KJSVariant&)
 {
     const QString source = pathOf(arguments[0]);
     const QString destination = pathOf(arguments[1]);
     // Qt would wait for a pipe's other end, and copy a device without end.
-    return os::IsRegularFile(source) && !destination.isEmpty() && QFile::copy(source, destination);
+    if (!os::IsRegularFile(source))
+        return FailureFor(source);
+    return !destination.isEmpty() && QFile::copy(source, destination) ? S_OK : E_FAIL;
 }
 
 // Day 0 for a file that does not exist.
@@ -112,13 +120,14 @@ bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
 }
 
 // A folder measures 0. Other files that are not regular, such as devices, have no length to tell.
-bool FileLen(JSApiArguments& arguments, KJSVariant& result)
+HRESULT FileLen(JSApiArguments& arguments, KJSVariant& result)
 {
     const QString path = pathOf(arguments[0]);
     const std::optional<qint64> size = QFileInfo(path).isDir() ? 0 : os::RegularFileSize(path);
-    if (size)
-        result.SetInt(*size, std::in_range<std::int32_t>(*size) ? VT_I4 : VT_I8);
-    return size.has_value();
+    if (!size)
+        return FailureFor(path);
+    result.SetInt(*size, std::in_range<std::int32_t>(*size) ? VT_I4 : VT_I8);
+    return S_OK;
 }
 
 bool GetAttr(JSApiArguments& arguments, KJSVariant& result)

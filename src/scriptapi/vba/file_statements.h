@@ -1,15 +1,18 @@
 #pragma once
 
 // The built-in functions on files. Their arguments have passed the check against the declarations in
-// function_table.cpp. Each answers whether it succeeded; none has an error text of its own.
+// function_table.cpp. Each answers whether it succeeded; none has an error text of its own, except where
+// a name is refused for the kind of file it names (ScriptError::NotARegularFile).
 
 #include <zodar/script_call.h>
+
+#include <QString>
 
 namespace VbaFile {
 
 // The table of open files.
 bool FreeFile(JSApiArguments& arguments, KJSVariant& result);
-bool Open(JSApiArguments& arguments, KJSVariant& result);
+HRESULT Open(JSApiArguments& arguments, KJSVariant& result);
 bool Close(JSApiArguments& arguments, KJSVariant& result);
 bool Reset(JSApiArguments& arguments, KJSVariant& result);
 bool FileAttr(JSApiArguments& arguments, KJSVariant& result);
@@ -30,13 +33,17 @@ bool ChDir(JSApiArguments& arguments, KJSVariant& result);
 bool ChDrive(JSApiArguments& arguments, KJSVariant& result);
 bool CurDir(JSApiArguments& arguments, KJSVariant& result);
 HRESULT Dir(JSApiArguments& arguments, KJSVariant& result);
-bool FileCopy(JSApiArguments& arguments, KJSVariant& result);
+HRESULT FileCopy(JSApiArguments& arguments, KJSVariant& result);
 bool FileDateTime(JSApiArguments& arguments, KJSVariant& result);
-bool FileLen(JSApiArguments& arguments, KJSVariant& result);
+HRESULT FileLen(JSApiArguments& arguments, KJSVariant& result);
 bool GetAttr(JSApiArguments& arguments, KJSVariant& result);
 bool SetAttr(JSApiArguments& arguments, KJSVariant& result);
 bool Kill(JSApiArguments& arguments, KJSVariant& result);
 bool MkDir(JSApiArguments& arguments, KJSVariant& result);
 bool RmDir(JSApiArguments& arguments, KJSVariant& result);
+
+// The failure for a file that could not be used: NotARegularFile when the path names a pipe, a socket or a
+// device, else the plain failure.
+HRESULT FailureFor(const QString& path);
 
 } // namespace VbaFile

@@ -5,6 +5,8 @@
 
 #include <zodar/api_service.h>
 
+#include <type_traits>
+
 namespace {
 
 constexpr ParamOption kOptional = ParamOption::Optional;
@@ -41,15 +43,14 @@ constexpr ParamRow kFileNumber{VT_BSTR, u"FileNumber"};
 constexpr ParamRow kVarName{VT_VARIANT, u"VarName"};
 constexpr ParamRow kRecNumber{VT_VARIANT, u"RecNumber", kOptional};
 
-template <bool (*statement)(JSApiArguments&, KJSVariant&)>
+// A statement answers whether it succeeded, or the code of its failure.
+template <auto statement>
 HRESULT run(JSApiCall* call)
 {
-    return statement(call->arguments, call->result) ? S_OK : E_FAIL;
-}
-
-HRESULT runDir(JSApiCall* call)
-{
-    return VbaFile::Dir(call->arguments, call->result);
+    if constexpr (std::is_same_v<decltype(statement(call->arguments, call->result)), bool>)
+        return statement(call->arguments, call->result) ? S_OK : E_FAIL;
+    else
+        return statement(call->arguments, call->result);
 }
 
 } // namespace
@@ -96,7 +97,7 @@ std::span<const GlobalFunctionRow> VbaGlobalFunctions()
         {u"ChDir", run<VbaFile::ChDir>, VT_EMPTY, {kPath}},
         {u"ChDrive", run<VbaFile::ChDrive>, VT_EMPTY, {{VT_BSTR, u"Drive"}}},
         {u"CurDir", run<VbaFile::CurDir>, VT_BSTR, {{VT_BSTR, u"Drive", kOptional}}},
-        {u"Dir", runDir, VT_BSTR, {{VT_BSTR, u"PathName", kOptional}, kAttributes}},
+        {u"Dir", run<VbaFile::Dir>, VT_BSTR, {{VT_BSTR, u"PathName", kOptional}, kAttributes}},
         {u"FileCopy", run<VbaFile::FileCopy>, VT_EMPTY, {{VT_BSTR, u"Source"}, {VT_BSTR, u"Destination"}}},
         {u"FileDateTime", run<VbaFile::FileDateTime>, VT_DATE, {kPathName}},
         {u"FileLen", run<VbaFile::FileLen>, VT_I8, {kPathName}},

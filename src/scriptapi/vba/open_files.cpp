@@ -103,7 +103,7 @@ bool FreeFile(JSApiArguments& arguments, KJSVariant& result)
     return false;
 }
 
-bool Open(JSApiArguments& arguments, KJSVariant&)
+HRESULT Open(JSApiArguments& arguments, KJSVariant&)
 {
     constexpr std::int32_t kRandomRecordLength = 126;
     constexpr std::int32_t kOtherRecordLength = 512;
@@ -116,13 +116,14 @@ bool Open(JSApiArguments& arguments, KJSVariant&)
         codeAt<std::int32_t>(arguments, 5)
             .value_or(mode == VbaFileMode::Random ? kRandomRecordLength : kOtherRecordLength);
     if (!slot || slot->handle || !access || recordLength < 1)
-        return false;
+        return E_FAIL;
 
-    auto handle = os::SharedFile::Open(arguments[0].ToQString(), *access, shared, dispositionFor(mode));
+    const QString path = arguments[0].ToQString();
+    auto handle = os::SharedFile::Open(path, *access, shared, dispositionFor(mode));
     if (!handle)
-        return false;
+        return FailureFor(path);
     *slot = {.handle = std::move(handle), .mode = mode, .recordLength = recordLength};
-    return true;
+    return S_OK;
 }
 
 bool Close(JSApiArguments& arguments, KJSVariant& result)

@@ -187,17 +187,22 @@ TEST_F(Files, AreOnlyRegularFilesAndNothingWaits)
     QFile::link("/dev/zero", "zero");
     folder.write("a", "data");
 
-    QStringList refused;
+    // Each refusal names its cause.
+    QList<std::pair<QString, QString>> refused;
+    const auto refusal = [](const char* function) {
+        return QString("error: Error: %1 takes regular files only, not a pipe, a socket or a device")
+            .arg(function);
+    };
     for (const char* path : {"pipe", "socket", "zero", "/dev/null"}) {
         for (const char* mode : {"jsInput", "jsOutput", "jsAppend", "jsBinary", "jsRandom"})
-            refused << QString("Open('%1', '#1', %2)").arg(path, mode);
-        refused << QString("FileLen('%1')").arg(path);
+            refused.append({QString("Open('%1', '#1', %2)").arg(path, mode), refusal("Open")});
+        refused.append({QString("FileLen('%1')").arg(path), refusal("FileLen")});
     }
     // Not /dev/zero: should this fail, the copy would fill the disk.
     for (const char* path : {"pipe", "socket", "/dev/null"})
-        refused << QString("FileCopy('%1', 'copy')").arg(path);
-    for (const QString& code : refused)
-        EXPECT_EQ(evaluate(code), kFailed) << code;
+        refused.append({QString("FileCopy('%1', 'copy')").arg(path), refusal("FileCopy")});
+    for (const auto& [code, text] : refused)
+        EXPECT_EQ(evaluate(code), text) << code;
     expectFailures({"FileCopy('a', 'pipe')", "FileCopy('a', 'zero')"});
     expectAll({
         {"[FileDateTime('pipe') > 0, GetAttr('pipe') < 4294967295, FileLen('.')]", "[true,true,0]"},
