@@ -30,11 +30,7 @@ IKJSProject* KZybCodeDocument::GetProject()
 bool KZybCodeDocument::FireNotify(zutNotify* notify)
 {
     const ComPtr self(this);
-    if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
-        for (const ComPtr<IKZybModuleWindow>& window : windows())
-            window->FireNotify(notify);
-    }
-    return KCoreObject::FireNotify(notify);
+    return broadcast(notify);
 }
 
 void KZybCodeDocument::SetParent(IKCoreObject* parent)
@@ -137,6 +133,21 @@ KZybCodeDocument::Windows KZybCodeDocument::windows()
     return held;
 }
 
+// The module's windows hear the document's own notifications first. Every keystroke sends several, so the
+// walk holds only the collection: a window holds itself while its receivers run, and nothing runs where
+// nobody listens. A window that comes or goes during the walk may miss this one.
+bool KZybCodeDocument::broadcast(zutNotify* notify)
+{
+    if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
+        IKJSModuleCode* const module = GetCodeModule();
+        if (const ComPtr<IKZybModuleWindows> collection = module ? module->GetWindows() : nullptr) {
+            for (int index = 0; index < collection->GetCount(); ++index)
+                collection->GetItem(index)->FireNotify(notify);
+        }
+    }
+    return KCoreObject::FireNotify(notify);
+}
+
 LineMarks& KZybCodeDocument::renumberedMarks()
 {
     m_marks.renumber(m_store.lines());
@@ -146,6 +157,14 @@ LineMarks& KZybCodeDocument::renumberedMarks()
 void KZybCodeDocument::holdEveryCursorX()
 {
     m_cursors.holdX(*this, 0, m_store.length() - 1);
+}
+
+void KZybCodeDocument::forgetFolds(int line)
+{
+    if (const std::unique_ptr<KFoldIndentMap>& depths = lineData(line).foldDepths) {
+        for (const auto& [window, depth] : *depths)
+            foldDepthChanged(depth, 0);
+    }
 }
 
 // Undo is off here, so the line leaves no command.
@@ -175,6 +194,7 @@ void KZybCodeDocument::clear()
     const ChangedRange unannounced = std::exchange(m_changedRange, {});
     const int knownLength = m_store.length() - unannounced.added + unannounced.removed;
     m_store.clear();
+    m_foldedLines = 0;
     m_marks = {};
     insertFirstLine();
     announce<NotifyId::CodeDocContentsChange>(0, knownLength, 0);

@@ -68,12 +68,18 @@ public:
     void addCursor(KTextCursor* cursor) { m_cursors.add(*cursor); }
     void removeCursor(const KTextCursor* cursor) { m_cursors.remove(*cursor); }
     QList<KTextCursor>& findResults() { return m_findResults; }
+    // Whether a line is folded in any window. Until one is, an edit or a move need not look for folds.
+    bool hasFolds() const { return m_foldedLines > 0; }
+    // A line's fold depth in a window went from `before` to `after`.
+    void foldDepthChanged(int before, int after) { m_foldedLines += int(after > 0) - int(before > 0); }
     IKZybModuleWindow* currentWindow();
 
+    // The caller holds the document, as every edit does.
     template <NotifyId id, class... Arguments>
     void announce(Arguments... arguments)
     {
-        Notify<id>(*this, this, arguments...);
+        auto record = MakeNotify<NotifyRecord<id>>(id, this, arguments...);
+        broadcast(&record);
     }
 
     // Edits. They do nothing outside the text, and in the middle of another edit.
@@ -97,9 +103,11 @@ private:
     using Windows = QVarLengthArray<ComPtr<IKZybModuleWindow>, 4>;
 
     Windows windows();
+    bool broadcast(zutNotify* notify);
     LineMarks& renumberedMarks();
     void holdEveryCursorX();
     void insertFirstLine();
+    void forgetFolds(int line);
     void clear();
 
     // document_editing.cpp
@@ -139,6 +147,7 @@ private:
 
     ChangedRange m_changedRange;
     int m_editBlockDepth = 0;
+    int m_foldedLines = 0; // pairs of a line and a window where the line is folded
     int m_revision = -1;
     bool m_changing = false;    // in the middle of an edit
     bool m_textChanged = false; // since the last edit was finished

@@ -225,6 +225,7 @@ void KZybCodeDocument::remove_block(int position, Command::Command kind, Operati
     if (!m_cursorAdjustmentBlocked)
         m_cursors.holdX(*this, position, position + 1);
     m_marks.forget(leaving.fragmentIndex());
+    forgetFolds(leaving.fragmentIndex());
     m_store.removeSeparator(position, leaving.fragmentIndex());
     adjustDocumentChangesAndCursors(position, -1, operation);
 }
