@@ -134,16 +134,17 @@ KZybCodeDocument::Windows KZybCodeDocument::windows()
 }
 
 // The module's windows hear the document's own notifications first. Every keystroke sends several, so the
-// walk holds only the collection: a window holds itself while its receivers run, and nothing runs where
-// nobody listens. A window that comes or goes during the walk may miss this one.
+// walk holds nothing: while the document is attached its module lives, and so does the module's collection of
+// windows; a window holds itself while its receivers run. A window that comes or goes meanwhile may miss this
+// notification.
 bool KZybCodeDocument::broadcast(zutNotify* notify)
 {
     if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
         IKJSModuleCode* const module = GetCodeModule();
-        if (const ComPtr<IKZybModuleWindows> collection = module ? module->GetWindows() : nullptr) {
-            for (int index = 0; index < collection->GetCount(); ++index)
-                collection->GetItem(index)->FireNotify(notify);
-        }
+        IKZybModuleWindows* const collection = module ? module->GetWindows() : nullptr;
+        for (int index = 0; collection && GetCodeModule() == module && index < collection->GetCount();
+             ++index)
+            collection->GetItem(index)->FireNotify(notify);
     }
     return KCoreObject::FireNotify(notify);
 }
