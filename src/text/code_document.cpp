@@ -13,7 +13,7 @@ void KZybCodeDocument::Init(IKCoreObject* module)
     m_textOption.setTabStopDistance(kTabStopDistance);
     m_textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    m_module = Query<IKJSModuleCode>(module).get();
+    setModule(module);
     KCoreObject::Init(module);
     insertFirstLine();
     m_undoEnabled = true;
@@ -35,8 +35,14 @@ bool KZybCodeDocument::FireNotify(zutNotify* notify)
 
 void KZybCodeDocument::SetParent(IKCoreObject* parent)
 {
-    m_module = Query<IKJSModuleCode>(parent).get();
+    setModule(parent);
     KCoreObject::SetParent(parent);
+}
+
+void KZybCodeDocument::setModule(IKCoreObject* parent)
+{
+    m_module = Query<IKJSModuleCode>(parent).get();
+    m_windows = m_module ? m_module->GetWindows() : nullptr;
 }
 
 KTextBlock KZybCodeDocument::FindBlockByNumber(int line)
@@ -140,11 +146,11 @@ KZybCodeDocument::Windows KZybCodeDocument::windows()
 bool KZybCodeDocument::broadcast(zutNotify* notify)
 {
     if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
-        IKJSModuleCode* const module = GetCodeModule();
-        IKZybModuleWindows* const collection = module ? module->GetWindows() : nullptr;
-        for (int index = 0; collection && GetCodeModule() == module && index < collection->GetCount();
+        const IKJSModuleCode* const module = GetCodeModule();
+        IKZybModuleWindow* window = nullptr;
+        for (int index = 0; module && GetCodeModule() == module && (window = m_windows->GetItem(index));
              ++index)
-            collection->GetItem(index)->FireNotify(notify);
+            window->FireNotify(notify);
     }
     return KCoreObject::FireNotify(notify);
 }

@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 struct IKJSProject;
+struct IKZybModuleWindows;
 
 // Ties the store, the undo stack, the cursors and the marks together, and announces what happens to them.
 // Any receiver may release the document, so whoever calls an operation that is not on the interface holds
@@ -35,7 +36,7 @@ public:
     // IKZybCodeDocument
     std::pair<int, int> Undo() override { return undoRedo(true); }
     std::pair<int, int> Redo() override { return undoRedo(false); }
-    IKJSModuleCode* GetCodeModule() override { return HasParent() ? m_module : nullptr; }
+    IKJSModuleCode* GetCodeModule() override { return isAttached() ? m_module : nullptr; }
     KTextBlock FindBlock(int position) override { return {this, m_store.lineAt(position)}; }
     KTextBlock FindBlockByNumber(int line) override;
     KTextBlock BlockFromIndex(int blockIndex) override;
@@ -102,6 +103,8 @@ private:
     // A module seldom has more than this many windows.
     using Windows = QVarLengthArray<ComPtr<IKZybModuleWindow>, 4>;
 
+    bool isAttached() { return KCoreObject::HasParent(); }
+    void setModule(IKCoreObject* parent);
     Windows windows();
     bool broadcast(zutNotify* notify);
     LineMarks& renumberedMarks();
@@ -135,7 +138,8 @@ private:
     void emitUndoAvailable(bool available);
     void emitRedoAvailable(bool available);
 
-    IKJSModuleCode* m_module = nullptr; // the parent, which its children keep alive
+    IKJSModuleCode* m_module = nullptr;      // the parent, which its children keep alive
+    IKZybModuleWindows* m_windows = nullptr; // the module's, which lives as long as the module
     TextStore m_store;
     UndoStack m_undoStack;
     LineMarks m_marks;
