@@ -254,12 +254,11 @@ void KZybCodeDocument::announceChange()
     if (std::exchange(m_modified, modified) != modified)
         announce<NotifyId::CodeDocModificationChanged>(modified);
 
-    if (const ComPtr module = GetCodeModule()) {
-        if (m_moduleChangedGate)
-            module->SetChanged(true);
-        if (m_projectModifiedGate)
-            module->SetModified(true);
-    }
+    // Whatever the first call runs, the module lives while the document is attached to it.
+    if (IKJSModuleCode* const module = GetCodeModule(); module && m_moduleChangedGate)
+        module->SetChanged(true);
+    if (IKJSModuleCode* const module = GetCodeModule(); module && m_projectModifiedGate)
+        module->SetModified(true);
     announce<NotifyId::CodeDocContentsChanged>();
     announce<NotifyId::CodeDocChanged>();
 }
