@@ -119,6 +119,7 @@ private:
     void insertBlock(QChar separator, int position, Operation operation);
     void removeRange(int position, int length, Operation operation);
     void move(int position, int length, Operation operation);
+    void removeFromLine(int position, int length, int stringPosition, Operation operation);
     bool split(int position) { return m_store.split(position); }
     bool unite(int fragment) { return m_store.unite(fragment); }
     int insert_string(int position, int stringPosition, int length, Operation operation);
