@@ -44,7 +44,7 @@ public:
         return node > 0 && node < static_cast<int>(m_nodes.size()) && m_nodes[node].height > 0;
     }
 
-    // References last as long as their node.
+    // References last until a node is added, which may move the others.
     Data& operator[](int node) { return m_data[node]; }
     const Data& operator[](int node) const { return m_data[node]; }
     int size(int node, int field = 0) const { return m_nodes[node].size[field]; }
