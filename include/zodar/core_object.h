@@ -46,7 +46,8 @@ public:
     bool SetFilter(int key, IKNotifyFilter* filter) override { return m_node.setFilter(key, filter); }
     bool RemoveFilter(int key, IKNotifyFilter* filter) override { return m_node.removeFilter(key, filter); }
     IKNotifyFilter* GetFilter(int key) override { return m_node.filter(key); }
-    bool FireNotify(zutNotify* notify) override { return m_node.fire(notify); }
+    // Most objects have nobody listening, and answer at once.
+    bool FireNotify(zutNotify* notify) override { return !m_node.hasReceivers() || m_node.fire(notify); }
     bool AdviseSink(IKCoreNotifyFilter* sink) override { return m_node.adviseSink(sink, m_node.isClosing()); }
     bool UnadviseSink(IKCoreNotifyFilter* sink) override { return m_node.unadviseSink(sink); }
     int Reserved19() override { return 1; }

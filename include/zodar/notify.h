@@ -217,9 +217,9 @@ ZODAR_NOTIFY_RECORD(CodeDocBlockRemoved, zutNotfiyArg1<int>);
 
 #undef ZODAR_NOTIFY_RECORD
 
-// Broadcasts a `Record` on `target`. False when a receiver stopped it.
+// A `Record` with its arguments, for whoever broadcasts it by other means than Notify().
 template <class Record = zutNotify, class... Arguments>
-bool Notify(IKCoreObject& target, NotifyId id, IKCoreObject* sender, Arguments... arguments)
+Record MakeNotify(NotifyId id, IKCoreObject* sender, Arguments... arguments)
 {
     Record record(id, sender);
     constexpr auto kCount = sizeof...(Arguments);
@@ -232,6 +232,14 @@ bool Notify(IKCoreObject& target, NotifyId id, IKCoreObject* sender, Arguments..
     if constexpr (kCount > 4) record.arg5 = std::get<4>(values);
     if constexpr (kCount > 5) record.arg6 = std::get<5>(values);
     // clang-format on
+    return record;
+}
+
+// Broadcasts a `Record` on `target`. False when a receiver stopped it.
+template <class Record = zutNotify, class... Arguments>
+bool Notify(IKCoreObject& target, NotifyId id, IKCoreObject* sender, Arguments... arguments)
+{
+    Record record = MakeNotify<Record>(id, sender, arguments...);
     return target.FireNotify(&record);
 }
 

@@ -84,6 +84,7 @@ private:
     friend class KTextCursor;
 
     int foldDepth(IKZybModuleWindow* window) const;
+    void setFoldDepth(IKZybModuleWindow* window, int depth);
     // Whether a folded region begins here, or ends here.
     bool opensFold(IKZybModuleWindow* window) const;
     bool closesFold(IKZybModuleWindow* window) const;

@@ -197,6 +197,8 @@ private:
     int nextCursorPosition(int position, QTextLayout::CursorMode mode) const;
     int previousCursorPosition(int position, QTextLayout::CursorMode mode) const;
     static LineLayout blockLayout(const KTextBlock& line);
+    // unfoldBlock() for the position's line, before an edit there.
+    void unfoldLine(bool insertingLineBreak);
 
     template <class Change>
     void edit(Change change);

@@ -29,7 +29,7 @@ public:
     IKJSIDE* GetIDE() override { return IdeOf(*this); }
     const char16_t* GetName() override { return Utf16(m_name); }
     int GetId() override { return m_id; }
-    IKJSProject* GetProject() override { return ParentAs<IKJSProject>(*this); }
+    IKJSProject* GetProject() override { return this->HasParent() ? m_project : nullptr; }
     bool IsChanged() override { return m_changed; }
     IKZybModuleWindows* GetWindows() override { return m_windows.get(); }
     IKZybModuleWindow* GetWindow() override { return CurrentItem(*m_windows); }
@@ -72,6 +72,13 @@ public:
         return S_OK;
     }
 
+    // Each edit asks for the project twice, so it is found once per parent.
+    void SetParent(IKCoreObject* parent) override
+    {
+        m_project = Query<IKJSProject>(parent).get();
+        KCoreObject<Interface>::SetParent(parent);
+    }
+
     bool IsNameAvailable(const char16_t* name) override
     {
         const QString trimmed = QStringView(name).trimmed().toString();
@@ -85,6 +92,7 @@ protected:
     {
         m_name = name;
         m_id = id;
+        m_project = project;
         KCoreObject<Interface>::Init(project);
         InitChild(*m_windows, *this);
         m_windows->CreateWindow(false);
@@ -107,6 +115,7 @@ protected:
 private:
     int m_id = -1;
     bool m_changed = false;
+    IKJSProject* m_project = nullptr; // the parent, which its children keep alive
     QString m_name;
     const ComPtr<KZybModuleWindows> m_windows = nubo::KComObject<KZybModuleWindows>::Create();
 };

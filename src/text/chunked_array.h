@@ -8,7 +8,9 @@
 
 // An array that grows in chunks of a fixed size, so that growing never moves more than one chunk: a long
 // array grows as cheaply as a short one. Only the first chunk grows by doubling, which keeps a short array
-// small. An element is found in constant time, with one look-up in the table of chunks.
+// small. An element is found in constant time: in the first chunk at once, and further on with one look-up
+// in the table of chunks. The first chunk holds most arrays whole, and a tree that walks it pays for one
+// load a step.
 template <class T>
 class ChunkedArray
 {
@@ -20,8 +22,14 @@ public:
 
     std::size_t size() const { return m_size; }
 
-    T& operator[](std::size_t index) { return m_chunks[index >> kChunkBits][index & kInChunk]; }
-    const T& operator[](std::size_t index) const { return m_chunks[index >> kChunkBits][index & kInChunk]; }
+    T& operator[](std::size_t index)
+    {
+        return index < kChunk ? m_first[index] : m_chunks[index >> kChunkBits][index & kInChunk];
+    }
+    const T& operator[](std::size_t index) const
+    {
+        return index < kChunk ? m_first[index] : m_chunks[index >> kChunkBits][index & kInChunk];
+    }
 
     T& emplace_back()
     {
@@ -39,11 +47,12 @@ public:
         for (T* const chunk : m_chunks)
             ::operator delete(chunk);
         m_chunks.clear();
+        m_first = nullptr;
         m_size = m_capacity = 0;
     }
 
 private:
-    static constexpr int kChunkBits = 12;
+    static constexpr int kChunkBits = 16;
     static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
     static constexpr std::size_t kInChunk = kChunk - 1;
     static constexpr std::size_t kFirstCapacity = 64;
@@ -71,10 +80,12 @@ private:
         } else {
             m_chunks.push_back(moved);
         }
+        m_first = moved;
         m_capacity = capacity;
     }
 
     std::vector<T*> m_chunks;
+    T* m_first = nullptr; // m_chunks.front()
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };

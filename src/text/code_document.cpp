@@ -13,7 +13,7 @@ void KZybCodeDocument::Init(IKCoreObject* module)
     m_textOption.setTabStopDistance(kTabStopDistance);
     m_textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    m_module = Query<IKJSModuleCode>(module).get();
+    setModule(module);
     KCoreObject::Init(module);
     insertFirstLine();
     m_undoEnabled = true;
@@ -30,17 +30,19 @@ IKJSProject* KZybCodeDocument::GetProject()
 bool KZybCodeDocument::FireNotify(zutNotify* notify)
 {
     const ComPtr self(this);
-    if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
-        for (const ComPtr<IKZybModuleWindow>& window : windows())
-            window->FireNotify(notify);
-    }
-    return KCoreObject::FireNotify(notify);
+    return broadcast(notify);
 }
 
 void KZybCodeDocument::SetParent(IKCoreObject* parent)
 {
-    m_module = Query<IKJSModuleCode>(parent).get();
+    setModule(parent);
     KCoreObject::SetParent(parent);
+}
+
+void KZybCodeDocument::setModule(IKCoreObject* parent)
+{
+    m_module = Query<IKJSModuleCode>(parent).get();
+    m_windows = m_module ? m_module->GetWindows() : nullptr;
 }
 
 KTextBlock KZybCodeDocument::FindBlockByNumber(int line)
@@ -137,6 +139,22 @@ KZybCodeDocument::Windows KZybCodeDocument::windows()
     return held;
 }
 
+// The module's windows hear the document's own notifications first. Every keystroke sends several, so the
+// walk holds nothing: while the document is attached its module lives, and so does the module's collection of
+// windows; a window holds itself while its receivers run. A window that comes or goes meanwhile may miss this
+// notification.
+bool KZybCodeDocument::broadcast(zutNotify* notify)
+{
+    if (notify && notify->id >= NotifyId::CodeDocChanged && notify->id <= NotifyId::CodeDocBlockRemoved) {
+        const IKJSModuleCode* const module = GetCodeModule();
+        IKZybModuleWindow* window = nullptr;
+        for (int index = 0; module && GetCodeModule() == module && (window = m_windows->GetItem(index));
+             ++index)
+            window->FireNotify(notify);
+    }
+    return KCoreObject::FireNotify(notify);
+}
+
 LineMarks& KZybCodeDocument::renumberedMarks()
 {
     m_marks.renumber(m_store.lines());
@@ -146,6 +164,14 @@ LineMarks& KZybCodeDocument::renumberedMarks()
 void KZybCodeDocument::holdEveryCursorX()
 {
     m_cursors.holdX(*this, 0, m_store.length() - 1);
+}
+
+void KZybCodeDocument::forgetFolds(int line)
+{
+    if (const std::unique_ptr<KFoldIndentMap>& depths = lineData(line).foldDepths) {
+        for (const auto& [window, depth] : *depths)
+            foldDepthChanged(depth, 0);
+    }
 }
 
 // Undo is off here, so the line leaves no command.
@@ -175,6 +201,7 @@ void KZybCodeDocument::clear()
     const ChangedRange unannounced = std::exchange(m_changedRange, {});
     const int knownLength = m_store.length() - unannounced.added + unannounced.removed;
     m_store.clear();
+    m_foldedLines = 0;
     m_marks = {};
     insertFirstLine();
     announce<NotifyId::CodeDocContentsChange>(0, knownLength, 0);

@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 struct IKJSProject;
+struct IKZybModuleWindows;
 
 // Ties the store, the undo stack, the cursors and the marks together, and announces what happens to them.
 // Any receiver may release the document, so whoever calls an operation that is not on the interface holds
@@ -35,7 +36,7 @@ public:
     // IKZybCodeDocument
     std::pair<int, int> Undo() override { return undoRedo(true); }
     std::pair<int, int> Redo() override { return undoRedo(false); }
-    IKJSModuleCode* GetCodeModule() override { return HasParent() ? m_module : nullptr; }
+    IKJSModuleCode* GetCodeModule() override { return isAttached() ? m_module : nullptr; }
     KTextBlock FindBlock(int position) override { return {this, m_store.lineAt(position)}; }
     KTextBlock FindBlockByNumber(int line) override;
     KTextBlock BlockFromIndex(int blockIndex) override;
@@ -68,12 +69,18 @@ public:
     void addCursor(KTextCursor* cursor) { m_cursors.add(*cursor); }
     void removeCursor(const KTextCursor* cursor) { m_cursors.remove(*cursor); }
     QList<KTextCursor>& findResults() { return m_findResults; }
+    // Whether a line is folded in any window. Until one is, an edit or a move need not look for folds.
+    bool hasFolds() const { return m_foldedLines > 0; }
+    // A line's fold depth in a window went from `before` to `after`.
+    void foldDepthChanged(int before, int after) { m_foldedLines += int(after > 0) - int(before > 0); }
     IKZybModuleWindow* currentWindow();
 
+    // The caller holds the document, as every edit does.
     template <NotifyId id, class... Arguments>
     void announce(Arguments... arguments)
     {
-        Notify<id>(*this, this, arguments...);
+        auto record = MakeNotify<NotifyRecord<id>>(id, this, arguments...);
+        broadcast(&record);
     }
 
     // Edits. They do nothing outside the text, and in the middle of another edit.
@@ -96,10 +103,14 @@ private:
     // A module seldom has more than this many windows.
     using Windows = QVarLengthArray<ComPtr<IKZybModuleWindow>, 4>;
 
+    bool isAttached() { return KCoreObject::HasParent(); }
+    void setModule(IKCoreObject* parent);
     Windows windows();
+    bool broadcast(zutNotify* notify);
     LineMarks& renumberedMarks();
     void holdEveryCursorX();
     void insertFirstLine();
+    void forgetFolds(int line);
     void clear();
 
     // document_editing.cpp
@@ -108,6 +119,7 @@ private:
     void insertBlock(QChar separator, int position, Operation operation);
     void removeRange(int position, int length, Operation operation);
     void move(int position, int length, Operation operation);
+    void removeFromLine(int position, int length, int stringPosition, Operation operation);
     bool split(int position) { return m_store.split(position); }
     bool unite(int fragment) { return m_store.unite(fragment); }
     int insert_string(int position, int stringPosition, int length, Operation operation);
@@ -127,7 +139,8 @@ private:
     void emitUndoAvailable(bool available);
     void emitRedoAvailable(bool available);
 
-    IKJSModuleCode* m_module = nullptr; // the parent, which its children keep alive
+    IKJSModuleCode* m_module = nullptr;      // the parent, which its children keep alive
+    IKZybModuleWindows* m_windows = nullptr; // the module's, which lives as long as the module
     TextStore m_store;
     UndoStack m_undoStack;
     LineMarks m_marks;
@@ -139,6 +152,7 @@ private:
 
     ChangedRange m_changedRange;
     int m_editBlockDepth = 0;
+    int m_foldedLines = 0; // pairs of a line and a window where the line is folded
     int m_revision = -1;
     bool m_changing = false;    // in the middle of an edit
     bool m_textChanged = false; // since the last edit was finished

@@ -45,8 +45,7 @@ void KTextCursor::insertText(const QString& text)
             return;
 
         const int position = m_position;
-        const KTextBlock line = block();
-        unfoldBlock(line, line, false);
+        unfoldLine(false);
         running.document().insertText(position, text);
     });
 }
@@ -60,8 +59,7 @@ void KTextCursor::insertBlock()
             return;
 
         const int position = m_position;
-        const KTextBlock line = block();
-        unfoldBlock(line, line, true);
+        unfoldLine(true);
         running.document().insertBlockAt(position, KTextUndoCommand::MoveCursor);
     });
 }

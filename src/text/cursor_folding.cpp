@@ -16,6 +16,8 @@ IKZybModuleWindow* KTextCursor::getActiveModuleWindow() const
 
 bool KTextCursor::isInsideFoldedBlocks(int position) const
 {
+    if (isNull() || !m_document->hasFolds())
+        return false;
     IKZybModuleWindow* const window = getActiveModuleWindow();
     return window && m_document->FindBlock(position).isFolded(window);
 }
@@ -40,6 +42,8 @@ int KTextCursor::skipFoldedBlocks(int position, MoveOperation operation) const
 
 void KTextCursor::unfoldBlock(const KTextBlock& first, const KTextBlock& last, bool insertingLineBreak)
 {
+    if (isNull() || !m_document->hasFolds())
+        return;
     IKZybModuleWindow* const window = getActiveModuleWindow();
     if (!window)
         return;
@@ -72,6 +76,14 @@ void KTextCursor::unfoldBlock(const KTextBlock& first, const KTextBlock& last, b
         regions.setBlockFoldedStatus(line, false);
 }
 
+void KTextCursor::unfoldLine(bool insertingLineBreak)
+{
+    if (m_document->hasFolds()) {
+        const KTextBlock line = block();
+        unfoldBlock(line, line, insertingLineBreak);
+    }
+}
+
 void KTextCursor::adjustBlockDataMap(IKZybModuleWindow* window)
 {
     if (isNull() || !window)
@@ -81,8 +93,8 @@ void KTextCursor::adjustBlockDataMap(IKZybModuleWindow* window)
     const KTextBlockMap& lines = m_document->store().lines();
     for (int line = lines.first(); line != 0; line = lines.next(line)) {
         KTextBlockData& data = m_document->lineData(line);
-        if (data.foldDepths)
-            data.foldDepths->erase(id);
+        if (const auto node = data.foldDepths ? data.foldDepths->extract(id) : KFoldIndentMap::node_type())
+            m_document->foldDepthChanged(node.mapped(), 0);
         if (data.hidden)
             data.hidden->erase(id);
     }

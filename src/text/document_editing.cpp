@@ -144,6 +144,10 @@ void KZybCodeDocument::removeRange(int position, int length, Operation operation
 
 void KZybCodeDocument::move(int position, int length, Operation operation)
 {
+    // What a backspace takes is the end of a piece, which needs no piece of its own.
+    if (m_store.isEndOfPiece(position, length))
+        return removeFromLine(position, length, m_store.stringPosition(position), operation);
+
     const KTextFragmentMap& fragments = m_store.fragments();
     const KTextBlockMap& lines = m_store.lines();
     split(position);
@@ -154,25 +158,33 @@ void KZybCodeDocument::move(int position, int length, Operation operation)
     while (length > 0) {
         const int next = fragments.next(fragment);
         const int size = fragments.size(fragment);
-        Command command = beginCommand(Command::Removed, position, operation);
-        command.stringPosition = fragments[fragment].stringPosition;
-
         if (m_store.isSeparator(fragment)) {
+            Command command = beginCommand(Command::Removed, position, operation);
+            command.stringPosition = fragments[fragment].stringPosition;
             const int line = m_store.lineAt(position);
             command.command = lines.size(line) == 1 ? Command::BlockDeleted : Command::BlockRemoved;
             command.revision = lines[lines.next(line)].revision;
             remove_block(position, Command::BlockAdded, operation);
+            appendUndoItem(command);
         } else {
-            const int line = remove_string(position, size, operation);
-            command.length = size;
-            command.revision = std::exchange(lineData(line).revision, m_revision);
+            removeFromLine(position, size, fragments[fragment].stringPosition, operation);
         }
-        appendUndoItem(command);
         length -= size;
         fragment = next;
     }
     if (before != 0)
         unite(before);
+}
+
+// Text of one piece, or the end of one, and its undo command.
+void KZybCodeDocument::removeFromLine(int position, int length, int stringPosition, Operation operation)
+{
+    Command command = beginCommand(Command::Removed, position, operation);
+    command.stringPosition = stringPosition;
+    command.length = length;
+    const int line = remove_string(position, length, operation);
+    command.revision = std::exchange(lineData(line).revision, m_revision);
+    appendUndoItem(command);
 }
 
 int KZybCodeDocument::insert_string(int position, int stringPosition, int length, Operation operation)
@@ -225,6 +237,7 @@ void KZybCodeDocument::remove_block(int position, Command::Command kind, Operati
     if (!m_cursorAdjustmentBlocked)
         m_cursors.holdX(*this, position, position + 1);
     m_marks.forget(leaving.fragmentIndex());
+    forgetFolds(leaving.fragmentIndex());
     m_store.removeSeparator(position, leaving.fragmentIndex());
     adjustDocumentChangesAndCursors(position, -1, operation);
 }
@@ -253,12 +266,11 @@ void KZybCodeDocument::announceChange()
     if (std::exchange(m_modified, modified) != modified)
         announce<NotifyId::CodeDocModificationChanged>(modified);
 
-    if (const ComPtr module = GetCodeModule()) {
-        if (m_moduleChangedGate)
-            module->SetChanged(true);
-        if (m_projectModifiedGate)
-            module->SetModified(true);
-    }
+    // Whatever the first call runs, the module lives while the document is attached to it.
+    if (IKJSModuleCode* const module = GetCodeModule(); module && m_moduleChangedGate)
+        module->SetChanged(true);
+    if (IKJSModuleCode* const module = GetCodeModule(); module && m_projectModifiedGate)
+        module->SetModified(true);
     announce<NotifyId::CodeDocContentsChanged>();
     announce<NotifyId::CodeDocChanged>();
 }

@@ -47,6 +47,7 @@ std::pair<int, int> KZybCodeDocument::undoRedo(bool undo)
     if (!acceptsEdits() || !(undo ? IsUndoAvailable() : IsRedoAvailable()))
         return kNoCursor;
 
+    const ComPtr self(this);
     // Inside an open edit block, what it has done so far becomes a step.
     m_undoStack.closeBlock();
     const EditBlock oneChange(this);

@@ -9,6 +9,11 @@
 // A sequence of nodes, each with `kFields` sizes, that finds a node by a sum of sizes, and the reverse, in
 // logarithmic time. It is an AVL tree whose nodes lie in arrays that grow by chunks. A node keeps its index
 // for life; index 0 means none.
+//
+// Typing finds the same piece and the same line again and again, and grows them. So the map keeps a finger
+// on the node last found by its first size: where it starts, and the nodes above it whose left subtree holds
+// it. The finger answers the next search for that node at once, and takes its growth to the sums above
+// without a walk up the tree. A change of the tree's shape, or of a first size elsewhere, lifts it.
 template <class Data, int kFields>
 class KFragmentMap
 {
@@ -23,6 +28,7 @@ public:
 
     void clear()
     {
+        m_finger.node = 0;
         m_nodes.clear();
         m_nodes.emplace_back();
         m_data.clear();
@@ -38,7 +44,7 @@ public:
         return node > 0 && node < static_cast<int>(m_nodes.size()) && m_nodes[node].height > 0;
     }
 
-    // References last as long as their node.
+    // References last until a node is added, which may move the others.
     Data& operator[](int node) { return m_data[node]; }
     const Data& operator[](int node) const { return m_data[node]; }
     int size(int node, int field = 0) const { return m_nodes[node].size[field]; }
@@ -46,25 +52,18 @@ public:
     // The node whose range holds `key`, and where that range starts.
     Place locate(int key, int field = 0) const
     {
-        int start = 0;
-        for (int node = m_header.root; node != 0;) {
-            const Node& at = m_nodes[node];
-            const int nodeStart = start + at.leftSum[field];
-            if (key < nodeStart) {
-                node = at.child[Left];
-            } else if (key < nodeStart + at.size[field]) {
-                return {node, nodeStart};
-            } else {
-                start = nodeStart + at.size[field];
-                node = at.child[Right];
-            }
-        }
-        return {0, start};
+        if (field != 0)
+            return walkDown(key, field);
+        if (m_finger.node != 0 && key >= m_finger.start && key < m_finger.start + size(m_finger.node))
+            return {m_finger.node, m_finger.start};
+        return walkDown(key, 0);
     }
     int findNode(int key, int field = 0) const { return locate(key, field).node; }
 
     int position(int node, int field = 0) const
     {
+        if (field == 0 && node == m_finger.node && node != 0)
+            return m_finger.start;
         int sum = m_nodes[node].leftSum[field];
         for (int above = m_nodes[node].parent; above != 0;) {
             const Node& at = m_nodes[above];
@@ -86,6 +85,13 @@ public:
         const int growth = size - resized.size[field];
         resized.size[field] = size;
         m_totals[field] += growth;
+        if (node == m_finger.node) {
+            for (int turn = 0; turn < m_finger.leftTurnCount; ++turn)
+                m_nodes[m_finger.leftTurns[turn]].leftSum[field] += growth;
+            return;
+        }
+        if (field == 0)
+            m_finger.node = 0;
         for (int above = resized.parent; above != 0;) {
             Node& at = m_nodes[above];
             if (at.child[Left] == node)
@@ -98,6 +104,7 @@ public:
     int insert_single(int key, int size)
     {
         const int follower = findNode(key);
+        m_finger.node = 0;
         const bool becomesLeftChild = follower != 0 && m_nodes[follower].child[Left] == 0;
         const int parent = becomesLeftChild ? follower : previous(follower);
 
@@ -114,6 +121,7 @@ public:
     // Answers the node that preceded it.
     int erase_single(int node)
     {
+        m_finger.node = 0;
         const int preceding = neighbour(node, Left);
         if (m_nodes[node].child[Left] == 0 || m_nodes[node].child[Right] == 0) {
             rebalanceUpFrom(unlink(node));
@@ -132,6 +140,15 @@ public:
 private:
     enum Side { Left, Right };
     using Sizes = std::array<int, kFields>;
+    static constexpr int kMaxHeight = 64; // of an AVL tree that has fewer than 2^32 nodes, with room
+
+    struct Finger
+    {
+        int node = 0; // none
+        int start = 0;
+        int leftTurnCount = 0;
+        std::array<int, kMaxHeight> leftTurns; // the nodes above whose left subtree holds it
+    };
 
     struct KFragmentMapHeader
     {
@@ -148,6 +165,35 @@ private:
         Sizes size{};
         Sizes leftSum{};
     };
+
+    // A search by the first size leaves the finger on what it finds.
+    Place walkDown(int key, int field) const
+    {
+        if (field == 0)
+            m_finger.node = 0;
+        int start = 0;
+        int leftTurns = 0;
+        for (int node = m_header.root; node != 0;) {
+            const Node& at = m_nodes[node];
+            const int nodeStart = start + at.leftSum[field];
+            if (key < nodeStart) {
+                if (field == 0)
+                    m_finger.leftTurns[leftTurns++] = node;
+                node = at.child[Left];
+            } else if (key < nodeStart + at.size[field]) {
+                if (field == 0) {
+                    m_finger.node = node;
+                    m_finger.start = nodeStart;
+                    m_finger.leftTurnCount = leftTurns;
+                }
+                return {node, nodeStart};
+            } else {
+                start = nodeStart + at.size[field];
+                node = at.child[Right];
+            }
+        }
+        return {0, start};
+    }
 
     static Side opposite(Side side) { return side == Left ? Right : Left; }
     Side sideOf(int node) const { return m_nodes[m_nodes[node].parent].child[Left] == node ? Left : Right; }
@@ -277,4 +323,5 @@ private:
     ChunkedArray<Data> m_data;
     KFragmentMapHeader m_header;
     Sizes m_totals{};
+    mutable Finger m_finger;
 };

@@ -40,7 +40,7 @@ void KTextBlock::setFolded(IKZybModuleWindow* window, bool folded)
         return;
     // A line that came into a folded region is unfolded without having been folded.
     const int depth = std::max(0, foldDepth(window) + (folded ? 1 : -1));
-    getFoldIndentMap()[window->GetId()] = depth;
+    setFoldDepth(window, depth);
     setVisible(window, depth == 0);
 }
 
@@ -61,7 +61,7 @@ void KTextBlock::unFolded(IKZybModuleWindow* window)
 {
     if (!isFolded(window))
         return;
-    getFoldIndentMap()[window->GetId()] = 0;
+    setFoldDepth(window, 0);
     setVisible(window, true);
 }
 
@@ -78,6 +78,11 @@ bool KTextBlock::opensFold(IKZybModuleWindow* window) const
 bool KTextBlock::closesFold(IKZybModuleWindow* window) const
 {
     return isValid() && previous().foldDepth(window) > foldDepth(window);
+}
+
+void KTextBlock::setFoldDepth(IKZybModuleWindow* window, int depth)
+{
+    m_document->foldDepthChanged(std::exchange(getFoldIndentMap()[window->GetId()], depth), depth);
 }
 
 KFoldIndentMap& KTextBlock::getFoldIndentMap()

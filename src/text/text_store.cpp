@@ -11,6 +11,18 @@ bool TextStore::isOnePiece(int position, int length) const
     return position + length <= start + m_fragments.size(fragment);
 }
 
+bool TextStore::isEndOfPiece(int position, int length) const
+{
+    const auto [fragment, start] = m_fragments.locate(position);
+    return fragment != 0 && start < position && position + length == start + m_fragments.size(fragment);
+}
+
+int TextStore::stringPosition(int position) const
+{
+    const auto [fragment, start] = m_fragments.locate(position);
+    return m_fragments[fragment].stringPosition + position - start;
+}
+
 QChar TextStore::at(int position) const
 {
     const auto [fragment, start] = m_fragments.locate(position);
@@ -78,7 +90,10 @@ int TextStore::insertText(int position, int stringPosition, int length)
 
 int TextStore::removeText(int position, int length)
 {
-    m_fragments.erase_single(m_fragments.findNode(position));
+    if (const auto [fragment, start] = m_fragments.locate(position); start < position)
+        m_fragments.setSize(fragment, position - start);
+    else
+        m_fragments.erase_single(fragment);
     const int line = lineAt(position);
     m_lines.setSize(line, m_lines.size(line) - length);
     return line;

@@ -43,6 +43,10 @@ public:
     int lineAt(int position) const { return m_lines.findNode(position); }
     bool isSeparator(int fragment) const;
     bool isOnePiece(int position, int length) const;
+    // Whether the range is the end of a piece, and not the whole of it.
+    bool isEndOfPiece(int position, int length) const;
+    // Where the character at `position` lies in the buffer.
+    int stringPosition(int position) const;
     QChar at(int position) const;
     // As much of the range as lies in the text.
     QString text(int position, int length) const;
@@ -55,7 +59,7 @@ public:
     // Joins a fragment with the next one, when that continues it in the buffer.
     bool unite(int fragment);
 
-    // These two change one line, and answer it. What is removed is exactly one fragment.
+    // These two change one line, and answer it. What is removed is exactly one fragment, or the end of one.
     int insertText(int position, int stringPosition, int length);
     int removeText(int position, int length);
 

@@ -25,7 +25,7 @@ bool followsInBuffer(const Command& first, const Command& second)
 
 void UndoStack::clear()
 {
-    m_commands = std::vector<Command>();
+    m_commands = std::deque<Command>();
     m_position = 0;
 }
 

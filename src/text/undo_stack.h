@@ -2,7 +2,7 @@
 
 #include <zodar/text_undo_command.h>
 
-#include <vector>
+#include <deque>
 
 // The commands of a document. Those below the position can be undone, the others redone.
 class UndoStack
@@ -34,7 +34,8 @@ private:
 
     bool lastLeavesBlockOpen() const;
 
-    std::vector<KTextUndoCommand> m_commands;
+    // A long history grows without being moved.
+    std::deque<KTextUndoCommand> m_commands;
     int m_position = 0;
     int m_cleanPosition = 0;
 };

@@ -185,3 +185,34 @@ TEST_F(Folding, ARegionDoesNotPassToALineWithTheSameIndex)
     kept.setFolded(window, true);
     EXPECT_EQ(shown(), "0123456");
 }
+
+// However a fold went away, a later one still opens when its edge is typed at.
+TEST_F(Folding, TypingOpensAFoldAfterOthersWentAway)
+{
+    const std::function<void()> goings[] = {
+        [&] { fold(kInner, false); },
+        [&] { line(kInner + 1).unFolded(window); },
+        [&] {
+            select(kInner + 1, kInner + 2);
+            cursor.removeSelectedText();
+        },
+        [&] { document.SetPlainText(code); },
+    };
+    for (int going = 0; going < std::ssize(goings); ++going) {
+        document.SetPlainText(code);
+        // The same fold, in a window that goes.
+        IKZybModuleWindow* const other = module.GetWindows()->CreateWindow(true);
+        other->GetFoldableBlocks()->updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+        other->GetFoldableBlocks()->setBlockFoldedStatus(line(kInner), true);
+        other->Close();
+        regions.updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+        fold(kInner);
+        goings[going]();
+
+        // It hides one line, so that a count of folds that fell short would miss it.
+        regions.updateBlock(line(kOuter), line(2), JSTokenType::BraceR);
+        fold(kOuter);
+        KTextCursor(line(kOuter)).insertText(" ");
+        EXPECT_EQ(shown().size(), document.BlockCount()) << going;
+    }
+}

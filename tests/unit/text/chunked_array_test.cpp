@@ -7,7 +7,7 @@
 // Far enough for the first chunk to move several times, and for further chunks to follow.
 TEST(ChunkedArray, KeepsWhatItHoldsAsItGrows)
 {
-    constexpr int kCount = 20'000;
+    constexpr int kCount = 200'000;
     const auto shared = std::make_shared<int>(0);
     ChunkedArray<std::shared_ptr<int>> array;
     std::vector<const std::shared_ptr<int>*> addresses;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
 #include <random>
 
 TEST(RandomEdits, AgreeWithAPlainString)
@@ -22,11 +23,29 @@ TEST(FragmentMap, AgreesWithAVector)
     std::mt19937 random(1);
     KFragmentMap<int, 2> map;
     std::vector<int> nodes;
+    int typedInto = 0;
     for (int step = 0; step < 20'000; ++step) {
         const int index = static_cast<int>(random() % (nodes.size() + 1));
         const bool atEnd = index == static_cast<int>(nodes.size());
         const bool growing = step % 10'000 < 6'000;
-        if (atEnd || random() % 4 < (growing ? 3 : 1)) {
+        if (!atEnd && random() % 3 == 0) {
+            // As typing does: find a node by its end and resize it, often the same one again. Or resize one
+            // that was not looked for, which moves those after it.
+            const bool typing = random() % 2 == 0;
+            const int node = typing && map.contains(typedInto) ? typedInto : nodes[index];
+            if (typing) {
+                ASSERT_EQ(map.findNode(map.position(node) + map[node] - 1), node);
+            }
+            map[node] = 1 + static_cast<int>(random() % 9);
+            map.setSize(node, map[node]);
+            if (typing) {
+                typedInto = node;
+            } else if (map.contains(typedInto)) {
+                const auto typed = std::find(nodes.begin(), nodes.end(), typedInto);
+                const auto sum = [&](int start, int each) { return start + map[each]; };
+                ASSERT_EQ(map.position(typedInto), std::accumulate(nodes.begin(), typed, 0, sum));
+            }
+        } else if (atEnd || random() % 4 < (growing ? 3 : 1)) {
             const int size = 1 + static_cast<int>(random() % 9);
             const int node = map.insert_single(atEnd ? map.length() : map.position(nodes[index]), size);
             map[node] = size;
