@@ -35,7 +35,8 @@ void KJSAstAnalyzer::EnsureAnalysis()
         }
     }
 
-    bool sameModules = analysed.size() == m_analysed.size() && !hasDialogs();
+    const bool dialogs = hasDialogs();
+    bool sameModules = analysed.size() == m_analysed.size() && !dialogs;
     std::vector<std::size_t> changed;
     for (std::size_t index = 0; sameModules && index < analysed.size(); ++index) {
         const Analysed& now = analysed[index];
@@ -45,9 +46,26 @@ void KJSAstAnalyzer::EnsureAnalysis()
             changed.push_back(index);
     }
     m_analysed = std::move(analysed);
-    if (!sameModules || changed.size() != 1
-        || !m_context.rerunBindingPasses(changed.front(), roots[changed.front()]))
-        m_context.runBindingPasses(roots);
+
+    if (!sameModules || changed.size() != 1) {
+        m_inseparable.reset();
+        m_context.runBindingPasses(roots, !dialogs);
+        return;
+    }
+    const std::size_t edited = changed.front();
+    if (m_context.rerunBindingPasses(edited, roots[edited])) {
+        m_inseparable.reset();
+        return;
+    }
+    // Typing in a module that others use analyses the whole project at every keystroke. Tracing those
+    // analyses would only slow them down; one in kRetraceAfter is traced, in case the others stopped using
+    // it.
+    const bool traced = m_inseparable != edited || ++m_untracedRuns >= kRetraceAfter;
+    if (traced) {
+        m_inseparable = edited;
+        m_untracedRuns = 0;
+    }
+    m_context.runBindingPasses(roots, traced);
 }
 
 // Their forms lend the project globals that the context does not trace.

@@ -4,6 +4,8 @@
 #include "analysis/inference/context.h"
 #include "analysis/syntax/parser_base.h"
 
+#include <optional>
+
 struct IKJSProjectInternals;
 
 // Keeps one context over a project's code modules, and analyses them again at the first request after a
@@ -51,6 +53,10 @@ private:
     IKJSAnalyzedService& m_service;
     KJSLint::KJSContext m_context;
     std::vector<Analysed> m_analysed;
+    // The module whose edits last took a whole analysis, and how many untraced ones followed.
+    static constexpr int kRetraceAfter = 16;
+    std::optional<std::size_t> m_inseparable;
+    int m_untracedRuns = 0;
     bool m_stale = true;
     bool m_answering = false;
 };

@@ -7,14 +7,14 @@
 
 namespace KJSLint {
 
-void KJSContext::runBindingPasses(const std::vector<const AstNode*>& roots)
+void KJSContext::runBindingPasses(const std::vector<const AstNode*>& roots, bool traced)
 {
     clear();
     m_bindings.clear();
     m_askedTheHost = false;
     m_roots = roots;
     m_scopeNodes.assign(roots.size(), {});
-    m_tracesOfPasses.start(roots.size());
+    m_tracesOfPasses.start(roots.size(), traced);
     for (std::size_t unit = 0; unit < roots.size(); ++unit)
         runPass(static_cast<UnitId>(unit), Pass::Definition);
     for (std::size_t unit = 0; unit < roots.size(); ++unit)

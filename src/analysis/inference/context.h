@@ -27,7 +27,8 @@ public:
     {}
 
     // Forgets everything and analyses the Programs, which share one global scope.
-    void runBindingPasses(const std::vector<const AstNode*>& roots);
+    // Untraced, it is faster, and cannot be followed by rerunBindingPasses.
+    void runBindingPasses(const std::vector<const AstNode*>& roots, bool traced = true);
     // After only the Program at `index` was replaced since the last analysis: analyses it again and keeps
     // what the others gave, when that is sure to give every answer that runBindingPasses would. False when
     // it is not; then nothing is known until runBindingPasses.

@@ -68,7 +68,7 @@ public:
     // is not their own, and so a change must be journaled.
     bool touch(const KJSObjectBase& value, Aspect aspect, Access access, const QString* name = nullptr)
     {
-        if (!m_traces || value.unit() == m_traces->current())
+        if (!m_traces || !m_traces->traced() || value.unit() == m_traces->current())
             return false;
         m_traces->record(value, value.unit(), aspect, access, name);
         return true;

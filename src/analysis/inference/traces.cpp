@@ -13,8 +13,9 @@ std::size_t KJSTraces::LocationHash::operator()(const Location& location) const
            ^ static_cast<std::size_t>(location.aspect);
 }
 
-void KJSTraces::start(std::size_t unitCount)
+void KJSTraces::start(std::size_t unitCount, bool traced)
 {
+    m_traced = traced;
     std::ranges::fill(m_recent, Recent());
     m_records.clear();
     m_units.assign(unitCount, {});
@@ -66,6 +67,8 @@ void KJSTraces::record(const KJSObjectBase& value, UnitId owner, Aspect aspect, 
 
 bool KJSTraces::isSeparable(UnitId unit) const
 {
+    if (!m_traced)
+        return false;
     const Unit& self = m_units[unit];
     if (self.touchedByOthers > 0 || self.spoiled)
         return false;

@@ -36,8 +36,10 @@ enum Access : std::uint8_t { Read = 1, Write = 2 };
 class KJSTraces
 {
 public:
-    // Forgets all, for an analysis of that many modules.
-    void start(std::size_t unitCount);
+    // Forgets all, for an analysis of that many modules. An analysis that is not traced records nothing, and
+    // no unit of it is separable.
+    void start(std::size_t unitCount, bool traced);
+    bool traced() const { return m_traced; }
     void begin(UnitId unit, Pass pass);
     UnitId current() const { return m_current; }
 
@@ -46,7 +48,11 @@ public:
     // What puts back a change that the current unit made to a value that is not its own.
     void journal(std::function<void()> undo) { m_units[m_current].undo.push_back(std::move(undo)); }
     // The unit did something to another's value that cannot be undone.
-    void spoil() { m_units[m_current].spoiled = true; }
+    void spoil()
+    {
+        if (m_traced)
+            m_units[m_current].spoiled = true;
+    }
 
     // Whether the unit's passes can be run again on their own: nothing that another unit did depends on
     // them, and nothing that they did depends on another unit's passes that come after them.
@@ -109,6 +115,7 @@ private:
     std::vector<Unit> m_units;
     UnitId m_current = kSharedUnit;
     Pass m_pass = Pass::Definition;
+    bool m_traced = false;
 };
 
 } // namespace KJSLint

@@ -188,12 +188,18 @@ TEST(Reanalysis, AnswersAsAFreshAnalysisAfterEveryEdit)
     KJSContext kept(environment, nullptr);
     kept.runBindingPasses(project.roots());
     int rerunAlone = 0;
+    bool traced = true;
     for (int edit = 0; edit < kEdits; ++edit) {
         const std::size_t changed = project.editOne();
-        if (kept.rerunBindingPasses(changed, project.roots()[changed]))
+        const bool alone = kept.rerunBindingPasses(changed, project.roots()[changed]);
+        // What an untraced analysis did is not known, so nothing of it can be kept.
+        ASSERT_TRUE(traced || !alone) << "seed " << seed << ", edit " << edit;
+        if (alone) {
             ++rerunAlone;
-        else
-            kept.runBindingPasses(project.roots());
+        } else {
+            traced = project.pick(4) != 0;
+            kept.runBindingPasses(project.roots(), traced);
+        }
 
         KJSContext fresh(environment, nullptr);
         fresh.runBindingPasses(project.roots());
