@@ -2,8 +2,6 @@
 
 #include "support/files.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -153,14 +151,10 @@ TEST_F(ModuleFile, StaysAsItWasWhenTheDiskIsFull)
     IKJSModuleCode& module = addModule("a();");
     const QString path = folder.write("out.js", "old");
 
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit tiny{8, usual.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const ModuleFileResult result = project.ExportModule(Utf16(path), &module);
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, handler);
+    const ModuleFileResult result = [&] {
+        const FileSizeLimit full(8);
+        return project.ExportModule(Utf16(path), &module);
+    }();
 
     EXPECT_EQ(result, ModuleFileResult::FileUnusable);
     EXPECT_EQ(ReadFile(path), "old");

@@ -5,9 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -167,15 +164,10 @@ TEST_F(Files, ReportWhatTheyCouldNotTransfer)
     expectFailures({"Put('#1', 1)", "Get('#2', {value: 0})", "LineInput('#2')", "Input(1, '#2')",
                     "Write('#3', 1)", "Input(1, '#4')"});
 
-    // As on a full disk.
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit none{0, usual.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &none);
-    expectFailures({"Write('#4', 1)", "Put('#5', 1)"});
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, handler);
+    {
+        const FileSizeLimit full(0);
+        expectFailures({"Write('#4', 1)", "Put('#5', 1)"});
+    }
     expectAll({{"[Seek('#1'), Seek('#2'), Seek('#5')]", "[1,1,1]"}});
 }
 

@@ -11,7 +11,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -75,14 +74,10 @@ TEST(ReplaceFile, LeavesTheOldFileWhenTheNewOneCannotBeWritten)
     const ScratchFolder folder;
     const QString path = folder.write("kept", "old");
 
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit tiny{4, usual.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const QString error = replaced(path);
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, handler);
+    const QString error = [&] {
+        const FileSizeLimit full(4);
+        return replaced(path);
+    }();
 
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(folder.read("kept"), "old");
