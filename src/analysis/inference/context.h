@@ -33,8 +33,6 @@ public:
     // what the others gave, when that is sure to give every answer that runBindingPasses would. False when
     // it is not; then nothing is known until runBindingPasses.
     bool rerunBindingPasses(std::size_t index, const AstNode* root);
-    // Whether the analysis asked the host for live objects, which may have changed since.
-    bool askedTheHost() const { return m_askedTheHost; }
 
     KJSScope* CreateScope(const AstNode& node, KJSScope* parent);
     // The scope that the node opens, or null.
@@ -66,7 +64,7 @@ private:
     std::vector<const AstNode*> m_roots;                      // of the last analysis
     std::vector<std::vector<const AstNode*>> m_scopeNodes;    // by unit: the keys of its bindings
     KJSTraces m_tracesOfPasses;
-    bool m_askedTheHost = false;
+    bool m_askedTheHost = false; // since the last analysis of all: live host objects may have changed since
 };
 
 } // namespace KJSLint

@@ -74,6 +74,13 @@ public:
         return true;
     }
     KJSTraces* traces() const { return m_traces; }
+    // The passes change a value in a way that cannot be undone. That spoils their rerun alone, unless the
+    // value is their own.
+    void changeForGood(const KJSObjectBase& value)
+    {
+        if (m_traces && value.unit() != m_traces->current())
+            m_traces->spoil();
+    }
     // An object that took its members from another of this manager while no pass ran. Before the next
     // analysis it gives them back, as if it had never been asked.
     void noteLateFill(KJSObject& object) { m_lateFills.push_back(&object); }

@@ -31,9 +31,9 @@ void KJSObject::fill()
         return;
     }
     // Whatever another unit's passes add to it later would go with an undone fill.
-    if (KJSTraces* const traces = mgr().traces(); traces && unit() != traces->current())
-        traces->spoil();
-    else if (!traces)
+    if (mgr().traces())
+        mgr().changeForGood(*this);
+    else
         mgr().noteLateFill(*this);
     m_members = m_origin->members();
 }
@@ -237,8 +237,7 @@ KJSObject* KJSFunction::GetInstance()
 
 void KJSFunction::setInstance(KJSObject* instance)
 {
-    if (KJSTraces* const traces = mgr().traces(); traces && unit() != traces->current())
-        traces->spoil();
+    mgr().changeForGood(*this);
     m_instance = instance;
 }
 

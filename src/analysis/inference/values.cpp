@@ -34,8 +34,7 @@ KJSObjectBase::KJSObjectBase(KJSObjectMgr& mgr, ObjectId protoId)
 
 void KJSObjectBase::setProtoId(ObjectId id)
 {
-    if (KJSTraces* const traces = m_mgr.traces(); traces && m_unit != traces->current())
-        traces->spoil();
+    m_mgr.changeForGood(*this);
     m_protoId = id;
 }
 
