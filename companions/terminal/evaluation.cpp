@@ -55,11 +55,11 @@ public:
     using KDefaultCallback::KDefaultCallback;
 
 private:
-    void _OnResponseResult(const Json::Value& result) override { PrintLine(valueText(result)); }
+    void _OnResponseResult(const Json::Value& result) override { Say(valueText(result)); }
     void _OnResponseException(const Json::Value& exception) override { PrintError(valueText(exception)); }
 
-    void Log(const QString& text) override { PrintLine(text); }
-    void Warning(const QString& text) override { PrintLine(text); }
+    void Log(const QString& text) override { Say(text); }
+    void Warning(const QString& text) override { Say(text); }
     void Error(const QString& text) override { PrintError(text); }
 };
 
