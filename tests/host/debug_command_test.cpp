@@ -53,9 +53,9 @@ TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
 
 TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
 {
-    const QByteArrayList mistakes = {"stpe",      "print",      "where now", "print nobody",
-                                     "print (",   "frame 9",    "frame -1",  "break x:1",
-                                     "break t:3", "break t:99", "break t",   "delete t:5"};
+    const QByteArrayList mistakes = {"stpe",    "print",      "where now",     "print nobody", "print (",
+                                     "frame 9", "frame -1",   "break x:1",     "break t:3",    "break t:99",
+                                     "break t", "delete t:5", "break t:4:n =="};
     const CommandResult result = debug("--break t:4", mistakes.join('\n') + "\nprint n\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "12\n");
@@ -64,6 +64,30 @@ TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
     EXPECT_EQ(result.err.count('\n'), mistakes.size() + 2) << result.err;
 
     EXPECT_THAT(debug("--break x:1", ""), FailsWith(2, "there is no code module \"x\""));
+}
+
+// V8 takes a condition that cannot compile, or that throws, for false. The first is refused where it is
+// given, and the second reported once, where it stands.
+TEST_F(DebugCommand, SaysWhatIsWrongWithACondition)
+{
+    EXPECT_THAT(
+        debug("--break \"t:4:n ==\"", ""),
+        FailsWith(2, "t:4: error: the condition \"n ==\" cannot be compiled: SyntaxError: Unexpected end of "
+                     "input\n"));
+    EXPECT_THAT(
+        debug("", "break t:4:n ==\nbreak t:4:n == 2\ncontinue\nprint n\n"),
+        Converses("12\n",
+                  "paused at m:2 in Main\nt:4: error: the condition \"n ==\" cannot be compiled: "
+                  "SyntaxError: Unexpected end of input\nbreakpoint at t:4\npaused at t:4 in twice\n2\n"));
+
+    // The engine puts the breakpoint at the first thing that the line does.
+    const QString thrown =
+        "t:4:20: error: the breakpoint's condition threw ReferenceError: nosuch is not defined\n"
+        "    const result = 2 * n;\n                   ^\n";
+    const CommandResult result = debug("--break \"t:4:n > 1 && nosuch\"", "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "12\n");
+    EXPECT_EQ(result.err, thrown);
 }
 
 TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
