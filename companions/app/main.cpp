@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/standard_streams.h"
 #include "host/application_kind.h"
 
 #include <CLI/CLI.hpp>
@@ -139,8 +140,9 @@ CLI::App& CommandLine::addRunning(const char* name, const char* description, Com
     addText(subcommand, "--macro", m_options.macro, "NAME", "The macro to run (default: Main)");
     addText(subcommand, "--app", m_options.application, "CODE", "The application to stand for (default: ulx)")
         ->check(CLI::IsMember(codes));
-    addTexts(subcommand, "--allow-library", m_options.allowedLibraries, "PATH",
-             "A native library that the macro may load without asking");
+    addTexts(subcommand, "--allow-library", m_options.allowedLibraries, "LIBRARY",
+             "A native library that the macro may load without asking: a path, or a name as FFI.LoadLibrary "
+             "takes it");
     return subcommand;
 }
 
@@ -148,6 +150,10 @@ CLI::App& CommandLine::addRunning(const char* name, const char* description, Com
 
 int main(int argc, char** argv)
 {
+    if (!OccupyClosedStandardStreams()) {
+        std::cerr << "zodar: error: the standard streams cannot be set up\n";
+        return static_cast<int>(ExitStatus::BadInput);
+    }
     try {
         // Qt would take some of the arguments for its own.
         int nameOnly = 1;

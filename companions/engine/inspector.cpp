@@ -2,6 +2,8 @@
 
 #include <zodar/breakpoint.h>
 
+#include <QJsonDocument>
+
 namespace {
 
 // The objects that the last evaluation has handed out ids for.
@@ -66,6 +68,9 @@ void Inspector::EvaluateOnCallFrame(const char16_t* callFrameId, const char16_t*
 {
     if (m_runtime->isStopping())
         return;
+    // Whether code compiles does not depend on the frame.
+    if (options & EvaluateOption::CompileOnly)
+        return Evaluate(nullptr, expression, options, callback);
     QJsonObject parameters = beginEvaluation(expression, options);
     parameters["callFrameId"] = textOf(callFrameId);
     deliver(session().request("Debugger.evaluateOnCallFrame", parameters), callback);
@@ -76,9 +81,24 @@ void Inspector::SetBreakpoint(const V8LocationBreakPoint* location, IZYBInspecto
     const QJsonObject place{{"scriptId", QString::number(location->scriptId)},
                             {"lineNumber", location->lineNumber},
                             {"columnNumber", location->columnNumber}};
-    deliver(session().request("Debugger.setBreakpoint",
-                              {{"location", place}, {"condition", textOf(location->condition)}}),
-            callback);
+    QString condition = textOf(location->condition);
+    int watched = 0;
+    if (!condition.isEmpty()) {
+        watched = session().conditions().watch({.scriptId = location->scriptId,
+                                                .lineNumber = location->lineNumber,
+                                                .startColumn = location->columnNumber,
+                                                .endColumn = location->columnNumber});
+        condition = session().conditions().guard(condition, watched);
+    }
+    const InspectorSession::Reply reply =
+        session().request("Debugger.setBreakpoint", {{"location", place}, {"condition", condition}});
+    if (watched && !reply.isError) {
+        const QJsonValue actual = QJsonDocument::fromJson(reply.json.toUtf8())["result"]["actualLocation"];
+        if (actual.isObject())
+            session().conditions().moveTo(watched, actual["lineNumber"].toInt(),
+                                          actual["columnNumber"].toInt());
+    }
+    deliver(reply, callback);
 }
 
 void Inspector::SetBreakpointOnFunctionCall(const char16_t* objectId, IZYBInspectorCallback* callback)
@@ -113,9 +133,17 @@ void Inspector::Evaluate(IV8Project* project, const char16_t* expression, int op
 
     InspectorSession::Reply reply;
     realm->run(nullptr, [&] {
+        const int contextId = v8_inspector::V8ContextInfo::executionContextId(realm->context());
+        if (options & EvaluateOption::CompileOnly) {
+            reply = session().request("Runtime.compileScript", {{"expression", textOf(expression)},
+                                                                {"sourceURL", QString()},
+                                                                {"persistScript", false},
+                                                                {"executionContextId", contextId}});
+            return;
+        }
         realm->runBuiltinScripts();
         QJsonObject parameters = beginEvaluation(expression, options);
-        parameters["contextId"] = v8_inspector::V8ContextInfo::executionContextId(realm->context());
+        parameters["contextId"] = contextId;
         reply = session().request("Runtime.evaluate", parameters);
     });
     m_runtime->throwIfHeapExhausted();

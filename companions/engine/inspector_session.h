@@ -1,5 +1,6 @@
 #pragma once
 
+#include "breakpoint_conditions.h"
 #include "v8_support.h"
 
 #include <v8-inspector.h>
@@ -39,6 +40,7 @@ public:
     void forgetSteps();
     void releaseObjects(QStringView group);
 
+    BreakpointConditions& conditions() { return m_conditions; }
     bool isPaused() const { return m_paused; }
     const QString& pausedEvent() const { return m_pausedEvent; }
 
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<v8_inspector::V8InspectorSession> m_session;
     QString* m_reply = nullptr; // of the innermost request
     QString m_pausedEvent;
+    BreakpointConditions m_conditions;
     bool m_enabled = false;
     bool m_debuggerStarted = false;
     bool m_stepping = false;

@@ -42,6 +42,7 @@ public:
     v8::Isolate* isolate() const { return m_runtime->isolate(); }
     v8::Local<v8::Context> context() const { return m_context.Get(isolate()); }
     IV8Project* project() const { return m_link->project; }
+    IProjectHost* host() const { return m_link->host; }
     NativeObjects& objects() { return m_objects; }
 
     // The project's script; exceptions are placed in it where possible.

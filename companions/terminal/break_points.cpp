@@ -1,6 +1,7 @@
 #include "break_points.h"
 
 #include "console.h"
+#include "evaluation.h"
 
 #include <zodar/code_document.h>
 #include <zodar/project.h>
@@ -64,10 +65,19 @@ std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
     if (!line.isValid())
         return std::nullopt;
 
+    // V8 would take a condition that cannot compile for false, and pause nowhere.
+    const QString condition = place.section(u':', 2);
+    if (const std::optional<QString> error =
+            condition.isEmpty() ? std::nullopt : CompileError(ide, condition)) {
+        PrintError(placeOf(line),
+                   QString("the condition \"%1\" cannot be compiled: %2").arg(condition, *error));
+        return std::nullopt;
+    }
+
     IKZybCodeDocument& document = *line.document();
     const KEnabledBreakPoints before = document.GetEnabledBreakPoints();
     // Before the script is compiled the engine takes no breakpoint, and the line keeps it for later.
-    if (line.setBreakPoint(BreakPointStatus::Enabled, true, place.section(u':', 2))) {
+    if (line.setBreakPoint(BreakPointStatus::Enabled, true, condition)) {
         if (const KTextBlock moved = lineWithNewId(document, before); moved.isValid())
             return placeOf(moved);
         if (line.breakPointStatus() == BreakPointStatus::Enabled)

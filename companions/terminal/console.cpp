@@ -35,6 +35,11 @@ void PrintLine(QStringView text)
     write(stdout, QString(text.toString() + u'\n'));
 }
 
+void Say(QStringView text)
+{
+    write(stderr, QString(text.toString() + u'\n'));
+}
+
 void PrintError(const QString& place, const QString& text)
 {
     write(stderr, QString(styled(place + u':', kBold) + u' ' + styled("error:", kRed) + u' ' + text + u'\n'));
@@ -59,7 +64,7 @@ std::optional<QString> Ask(const QString& prompt)
 {
     if (InputWasInterrupted())
         return std::nullopt;
-    write(stdout, prompt);
+    write(stderr, prompt);
 
     QByteArray line;
     int byte = 0;
@@ -68,7 +73,7 @@ std::optional<QString> Ask(const QString& prompt)
     interrupted = byte == EOF && std::ferror(stdin) && errno == EINTR;
     // Only a terminal echoes the line break.
     if (!prompt.isEmpty() && (byte == EOF || !InputIsTerminal()))
-        write(stdout, u"\n");
+        write(stderr, u"\n");
 
     if (byte == EOF && (line.isEmpty() || InputWasInterrupted()))
         return std::nullopt;

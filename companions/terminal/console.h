@@ -1,12 +1,17 @@
 #pragma once
 
-// The three standard streams, a line at a time.
+// The three standard streams, a line at a time. Stdout holds only what the macro prints and its result; all
+// that the terminal says or asks itself goes to stderr, so that it reaches the user when stdout is
+// redirected.
 
 #include <QString>
 
 #include <optional>
 
+// What the macro prints, on stdout.
 void PrintLine(QStringView text);
+// A line of the conversation with the user, on stderr.
+void Say(QStringView text);
 
 // "PLACE: error: TEXT" on stderr.
 void PrintError(const QString& place, const QString& text);
@@ -15,7 +20,8 @@ void PrintError(const QString& text);
 // The line that an error is about, with a caret under the column (from 0).
 void PrintSourceLine(const QString& line, int column);
 
-// Shows `prompt` and reads the answer. Nothing at the end of input, or when a signal interrupts the wait.
+// Shows `prompt` on stderr and reads the answer from stdin. Nothing at the end of input, or when a signal
+// interrupts the wait.
 std::optional<QString> Ask(const QString& prompt);
 bool InputIsTerminal();
 bool InputWasInterrupted();

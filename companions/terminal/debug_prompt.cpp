@@ -42,7 +42,7 @@ QString functionOf(const KZybCallFrame& frame)
 void printFrame(int index, const KZybCallFrame& frame)
 {
     const QString what = frame.IsSeparator() ? "(an outer run)" : functionOf(frame) + " at " + placeOf(frame);
-    PrintLine(QString(u'#' + QString::number(index) + u' ' + what));
+    Say(QString(u'#' + QString::number(index) + u' ' + what));
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void DebugPrompt::converse()
 
     if (!m_inputEnded) {
         const KZybCallFrame& frame = debugger().GetCallFrames()->front();
-        PrintLine(QString("paused at " + placeOf(frame) + " in " + functionOf(frame)));
+        Say(QString("paused at " + placeOf(frame) + " in " + functionOf(frame)));
         while (const std::optional<QString> line = Ask(InputIsTerminal() ? "(zodar) " : "")) {
             if (execute(line->trimmed()))
                 return;
@@ -123,7 +123,7 @@ void DebugPrompt::print(const QString& expression)
 void DebugPrompt::addBreakPoint(const QString& place)
 {
     if (const std::optional<QString> actual = AddBreakPoint(m_ide, place))
-        PrintLine(QString("breakpoint at " + *actual));
+        Say(QString("breakpoint at " + *actual));
 }
 
 void DebugPrompt::deleteBreakPoint(const QString& place)

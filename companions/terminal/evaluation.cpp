@@ -4,6 +4,7 @@
 
 #include <zodar/debugger.h>
 
+#include <json/reader.h>
 #include <json/value.h>
 
 namespace {
@@ -55,15 +56,43 @@ public:
     using KDefaultCallback::KDefaultCallback;
 
 private:
-    void _OnResponseResult(const Json::Value& result) override { PrintLine(valueText(result)); }
+    void _OnResponseResult(const Json::Value& result) override { Say(valueText(result)); }
     void _OnResponseException(const Json::Value& exception) override { PrintError(valueText(exception)); }
 
-    void Log(const QString& text) override { PrintLine(text); }
-    void Warning(const QString& text) override { PrintLine(text); }
+    void Log(const QString& text) override { Say(text); }
+    void Warning(const QString& text) override { Say(text); }
     void Error(const QString& text) override { PrintError(text); }
 };
 
+// Hears the reply to a compilation, which holds nothing but what went wrong. A request that failed says
+// nothing about the code.
+class Compilation final : public IZYBInspectorCallback
+{
+public:
+    void OnResponse(const char16_t* json) override
+    {
+        Json::Value reply;
+        if (!Json::Reader().parse(QStringView(json).toString().toStdString(), reply) || !reply.isObject())
+            return;
+        const Json::Value details = reply["result"]["exceptionDetails"];
+        if (details.isObject())
+            error =
+                details["exception"].isObject() ? valueText(details["exception"]) : member(details, "text");
+    }
+    void OnError(const char16_t*) override {}
+
+    std::optional<QString> error;
+};
+
 } // namespace
+
+std::optional<QString> CompileError(IKJSIDE& ide, const QString& code)
+{
+    Compilation compilation;
+    ide.GetDebugger()->Evaluate(Utf16(code), EvaluateOption::CompileOnly | EvaluateOption::Silent,
+                                &compilation, nullptr);
+    return compilation.error;
+}
 
 void PrintEvaluation(IKJSIDE& ide, const QString& expression)
 {

@@ -61,7 +61,7 @@ int AskMessageBox(const QString& prompt, const QString& title, std::uint32_t sty
     const std::size_t set = style & kButtonSetMask;
     const std::size_t preset = (style >> kPresetShift) & kPresetMask;
     if (set == 0 || set >= std::size(kButtonSets)) {
-        PrintLine(withTitle(title, prompt));
+        Say(withTitle(title, prompt));
         return kOk.code;
     }
     const std::vector<Button>& buttons = kButtonSets[set];

@@ -3,6 +3,7 @@
 #include "debug_prompt.h"
 #include "questions.h"
 
+#include <os/library_search.h>
 #include <suite/com_object.h>
 #include <zodar/code_document.h>
 #include <zodar/engine.h>
@@ -44,7 +45,7 @@ public:
 
     bool OnNotify(zutNotify* notify) override;
 
-    void AllowLibrary(const QString& path) override { m_allowed.append(QFileInfo(path).canonicalFilePath()); }
+    bool AllowLibrary(const QString& name) override;
     bool SetBreakPoint(const QString& place) override { return AddBreakPoint(m_ide, place).has_value(); }
     void ReportError(const QString& message) override { report(nullptr, 0, 0, message); }
     bool HasReportedError() override { return m_reportedError; }
@@ -103,6 +104,15 @@ bool Terminal::OnNotify(zutNotify* notify)
         answer(*notify);
     }
     return true;
+}
+
+// The very file that a macro's FFI.LoadLibrary would ask about.
+bool Terminal::AllowLibrary(const QString& name)
+{
+    const QString path = QFileInfo(os::FindLibraryFile(name)).canonicalFilePath();
+    if (!path.isEmpty())
+        m_allowed.append(path);
+    return !path.isEmpty();
 }
 
 // Errors are announced on the window of their module, just after the editor was asked to show itself.

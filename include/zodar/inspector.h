@@ -17,6 +17,9 @@ namespace EvaluateOption {
 inline constexpr int ByValue = 1; // an object comes as its JSON "value", not as an "objectId"
 inline constexpr int Preview = 2; // an object comes with a "preview" of its first properties
 inline constexpr int Silent = 4;  // the console stays silent meanwhile
+// Compiled as a breakpoint's condition would be, and not run: the reply has "exceptionDetails" for a syntax
+// error, and nothing else.
+inline constexpr int CompileOnly = 8;
 } // namespace EvaluateOption
 
 // Gets the reply to one request, before that returns. The text is the caller's.

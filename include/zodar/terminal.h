@@ -12,8 +12,9 @@ struct IKTerminal : IKNotifyFilter
 {
     static constexpr IID kIid{"0F6D3B88-5C17-4E92-A4D1-7B2E90C63F45"};
 
-    // The native library may be loaded without a question.
-    virtual void AllowLibrary(const QString& path) = 0;
+    // The native library may be loaded without a question. It is named as FFI.LoadLibrary takes it: a path,
+    // or a name to look for. False when it stands for no library that can be loaded.
+    virtual bool AllowLibrary(const QString& name) = 0;
     // "MODULE:LINE[:CONDITION]" in the active project. False after it has told the user why not.
     virtual bool SetBreakPoint(const QString& place) = 0;
     // Tells the user of an error that has no place in a module.

@@ -31,6 +31,12 @@ MATCHER_P(Prints, out, "")
     return arg.status == 0 && arg.out == out && arg.err.isEmpty();
 }
 
+// The command ended with status 0, printed exactly `out`, and said exactly `err` to the user.
+MATCHER_P2(Converses, out, err, "")
+{
+    return arg.status == 0 && arg.out == out && arg.err == err;
+}
+
 // The command ended with this status, and stderr holds `err`.
 MATCHER_P2(FailsWith, status, err, "")
 {

@@ -30,36 +30,64 @@ TEST_F(DebugCommand, StopsAtTheFirstStatementAndSteps)
 {
     EXPECT_THAT(
         debug("-- x", "next\nprint seen\nprint seen.list\nbreak t:2\ncontinue\nnext\ndelete t:4\nout\n"),
-        Prints("paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n[1, \"b\"]\n"
-               "breakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\npaused at m:4 in "
-               "Main\n12\n"));
+        Converses("12\n", "paused at m:2 in Main\npaused at m:3 in Main\n{start: \"x\", list: Array(2)}\n"
+                          "[1, \"b\"]\nbreakpoint at t:4\npaused at t:4 in twice\npaused at t:5 in twice\n"
+                          "paused at m:4 in Main\n"));
 }
 
 // A closing brace holds no code of its own: the engine takes the breakpoint up to the last statement.
 TEST_F(DebugCommand, SaysWhereABreakpointMovedUpTo)
 {
-    EXPECT_THAT(debug("", "break t:6\nbreak m:7\ncontinue\nwhere\ndelete t:5\ncontinue\nquit\n"),
-                Prints("paused at m:2 in Main\nbreakpoint at t:5\nbreakpoint at m:6\npaused at t:5 in twice\n"
-                       "#0 twice at t:5\n#1 Main at m:5\npaused at m:6 in Main\n"));
+    EXPECT_THAT(
+        debug("", "break t:6\nbreak m:7\ncontinue\nwhere\ndelete t:5\ncontinue\nquit\n"),
+        Converses("", "paused at m:2 in Main\nbreakpoint at t:5\nbreakpoint at m:6\npaused at t:5 in twice\n"
+                      "#0 twice at t:5\n#1 Main at m:5\npaused at m:6 in Main\n"));
 }
 
 TEST_F(DebugCommand, LooksAroundAtAConditionalBreakpoint)
 {
-    EXPECT_THAT(debug("--break \"t:4:n > 1 ? n == 3 : false\"", "where\nprint n\nframe 1\nprint sum\nquit\n"),
-                Prints("paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n3\n#1 Main at m:5\n6\n"));
+    EXPECT_THAT(
+        debug("--break \"t:4:n > 1 ? n == 3 : false\"", "where\nprint n\nframe 1\nprint sum\nquit\n"),
+        Converses("", "paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n3\n#1 Main at m:5\n6\n"));
 }
 
 TEST_F(DebugCommand, AMistakePrintsOneLineAndThePromptGoesOn)
 {
-    const QByteArrayList mistakes = {"stpe",      "print",      "where now", "print nobody",
-                                     "print (",   "frame 9",    "frame -1",  "break x:1",
-                                     "break t:3", "break t:99", "break t",   "delete t:5"};
+    const QByteArrayList mistakes = {"stpe",    "print",      "where now",     "print nobody", "print (",
+                                     "frame 9", "frame -1",   "break x:1",     "break t:3",    "break t:99",
+                                     "break t", "delete t:5", "break t:4:n =="};
     const CommandResult result = debug("--break t:4", mistakes.join('\n') + "\nprint n\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "paused at t:4 in twice\n1\n12\n");
-    EXPECT_EQ(result.err.count('\n'), mistakes.size()) << result.err;
+    EXPECT_EQ(result.out, "12\n");
+    EXPECT_TRUE(result.err.startsWith("paused at t:4 in twice\n") && result.err.endsWith("\n1\n"))
+        << result.err;
+    EXPECT_EQ(result.err.count('\n'), mistakes.size() + 2) << result.err;
 
     EXPECT_THAT(debug("--break x:1", ""), FailsWith(2, "there is no code module \"x\""));
+}
+
+// V8 takes a condition that cannot compile, or that throws, for false. The first is refused where it is
+// given, and the second reported once, where it stands.
+TEST_F(DebugCommand, SaysWhatIsWrongWithACondition)
+{
+    EXPECT_THAT(
+        debug("--break \"t:4:n ==\"", ""),
+        FailsWith(2, "t:4: error: the condition \"n ==\" cannot be compiled: SyntaxError: Unexpected end of "
+                     "input\n"));
+    EXPECT_THAT(
+        debug("", "break t:4:n ==\nbreak t:4:n == 2\ncontinue\nprint n\n"),
+        Converses("12\n",
+                  "paused at m:2 in Main\nt:4: error: the condition \"n ==\" cannot be compiled: "
+                  "SyntaxError: Unexpected end of input\nbreakpoint at t:4\npaused at t:4 in twice\n2\n"));
+
+    // The engine puts the breakpoint at the first thing that the line does.
+    const QString thrown =
+        "t:4:20: error: the breakpoint's condition threw ReferenceError: nosuch is not defined\n"
+        "    const result = 2 * n;\n                   ^\n";
+    const CommandResult result = debug("--break \"t:4:n > 1 && nosuch\"", "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "12\n");
+    EXPECT_EQ(result.err, thrown);
 }
 
 TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
@@ -68,7 +96,7 @@ TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
         "p.xml",
         "<document><codemodule name='m' id='1'><codetext>function Main() {\nvar a = 1;\nreturn a;\n}"
         "</codetext><breakpoints linenumber='2' breakpointStatus='enable'/></codemodule></document>");
-    EXPECT_THAT(zodar("debug p.xml"), Prints("paused at m:3 in Main\n1\n"));
+    EXPECT_THAT(zodar("debug p.xml"), Converses("1\n", "paused at m:3 in Main\n"));
     EXPECT_THAT(zodar("run p.xml", "quit\n"), Prints("1\n"));
 }
 
@@ -82,7 +110,9 @@ TEST_F(DebugCommand, TheReadmeShowsARealTranscript)
     for (const QString& line : transcript.section('\n', 1).split('\n', Qt::SkipEmptyParts))
         (line.startsWith(prompt) ? typed : shown) += QString(line).remove(prompt) + '\n';
 
-    EXPECT_THAT(RunZodar(QProcess::splitCommand("debug " + transcript.section('\n', 0, 0)), typed.toUtf8(),
-                         SourcePath(".")),
-                Prints(shown));
+    // The conversation goes to stderr, and the macro prints only after it.
+    const CommandResult result = RunZodar(QProcess::splitCommand("debug " + transcript.section('\n', 0, 0)),
+                                          typed.toUtf8(), SourcePath("."));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err + result.out, shown);
 }

@@ -226,9 +226,26 @@ TEST_F(FfiCommand, OpensALibraryOnlyWithConsentToItsRealPath)
 
     const CommandResult refused = load("alias", "", "no\n");
     EXPECT_THAT(refused, FailsWith(1, "Permission denied to load this library"));
-    EXPECT_THAT(refused.out + refused.err, AllOf(Says(echoPath()), Not(Says("echo was opened"))));
+    EXPECT_THAT(refused.err, Says(echoPath()));
+    EXPECT_THAT(refused.out + refused.err, Not(Says("echo was opened")));
     EXPECT_THAT(load("alias", "", "yes\n").out, Says("echo was opened"));
     EXPECT_THAT(load("alias", "--allow-library " + echoPath()), Prints("echo was opened\n"));
+    qunsetenv("ECHO_ANNOUNCES");
+}
+
+// --allow-library takes a name as the macro's FFI.LoadLibrary does, and the consent goes to the file it
+// finds.
+TEST_F(FfiCommand, AllowsALibraryByAnyNameThatFindsIt)
+{
+    QFile::link(echoPath(), elsewhere.filePath("alias.so"));
+    qputenv("ECHO_ANNOUNCES", "1");
+    for (const QString& allowed : {QString("alias"), QString("alias.so"), elsewhere.filePath("alias.so")})
+        EXPECT_THAT(load("alias", "--allow-library " + allowed), Prints("echo was opened\n")) << allowed;
+
+    const CommandResult unknown = load("alias", "--allow-library nosuch", "no\n");
+    EXPECT_THAT(unknown, FailsWith(1, "Permission denied to load this library"));
+    EXPECT_THAT(unknown.err,
+                Says("zodar: warning: --allow-library nosuch names no library that can be loaded\n"));
     qunsetenv("ECHO_ANNOUNCES");
 }
 
@@ -260,14 +277,14 @@ TEST_F(FfiCommand, TakesALinkerScriptForTheLibraryItNames)
     void* const loaded = dlopen(LIBC_SO, RTLD_LAZY | RTLD_NOLOAD);
     link_map* file = nullptr;
     ASSERT_TRUE(loaded && dlinfo(loaded, RTLD_DI_LINKMAP, &file) == 0);
-    EXPECT_THAT(libc.out, Says(asked + QFileInfo(file->l_name).canonicalFilePath() + "?"));
+    EXPECT_THAT(libc.err, Says(asked + QFileInfo(file->l_name).canonicalFilePath() + "?"));
     dlclose(loaded);
-    EXPECT_THAT(load("libechoing", "", "yes\n").out,
+    EXPECT_THAT(load("libechoing", "", "yes\n").err,
                 Says(asked + QFileInfo(elsewhere.filePath("libecho.so.1")).canonicalFilePath() + "?"));
     for (const QString& name : {QString("libnothing"), elsewhere.filePath("libnothing.so"), archive}) {
         const CommandResult nothing = load(name, "", "yes\n");
         EXPECT_THAT(nothing, FailsWith(1, "Library not found")) << name;
-        EXPECT_THAT(nothing.out, Not(Says(asked))) << name;
+        EXPECT_THAT(nothing.err, Not(Says(asked))) << name;
     }
 }
 

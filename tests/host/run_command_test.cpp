@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 class RunCommand : public CommandTest
 {
 protected:
@@ -87,15 +89,40 @@ TEST_F(RunCommand, ARefusalNamesTheSettingThatSwitchesItOff)
     EXPECT_THAT(zodar("set Other true"), FailsWith(2, "the settings are"));
 }
 
-TEST_F(RunCommand, QuestionsAreAnsweredOnStdin)
+// Stdout holds only what the macro prints and its result, so that the questions reach a user who redirects
+// it.
+TEST_F(RunCommand, QuestionsGoToStderrAndAreAnsweredOnStdin)
 {
     const QByteArray code = R"(function Main() {
+        Console.log("asking");
         return [MsgBox("Hi"), MsgBox("Go?", jsYesNo, "T"), MsgBox("Sure?", jsOKCancel + jsDefaultButton2),
                 InputBox("Name?", "", "Ann"), InputBox("Age?"), MsgBox("More?", jsYesNo)].join();
     })";
     EXPECT_THAT(run(code, "", "what\nn\n\n\n42\n"),
-                Prints("Hi\nT: Go? [Yes/No] \nT: Go? [Yes/No] \nSure? [OK/Cancel] \nName? [Ann] \nAge? \n"
-                       "More? [Yes/No] \n1,7,2,Ann,42,0\n"));
+                Converses("asking\n1,7,2,Ann,42,0\n",
+                          "Hi\nT: Go? [Yes/No] \nT: Go? [Yes/No] \nSure? [OK/Cancel] \nName? [Ann] \nAge? \n"
+                          "More? [Yes/No] \n"));
+}
+
+// A descriptor that the caller closed stays closed: no file that the command opens comes to stand in its
+// place.
+TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
+{
+    const QString primes = SourcePath("examples/primes.js");
+    const QString asks =
+        folder.write("asks.js", "function Main() { return [InputBox('?'), MsgBox('?', jsYesNo)].join(); }");
+    const std::tuple<int, QStringList, CommandResult> cases[] = {
+        {STDIN_FILENO, {"debug", primes}, {0, "2 3 5 7 11 13 17 19\n", "paused at primes:10 in Main\n"}},
+        {STDIN_FILENO, {"run", asks}, {0, ",0\n", "? \n? [Yes/No] \n"}},
+        {STDOUT_FILENO, {"run", primes}, {2, "", "zodar: error: the output could not be written\n"}},
+        {STDERR_FILENO, {"run", asks}, {0, ",0\n", ""}},
+    };
+    for (const auto& [descriptor, arguments, expected] : cases) {
+        const CommandResult result = RunZodarWithClosed(descriptor, arguments, folder.path());
+        EXPECT_EQ(result.status, expected.status) << descriptor << ' ' << arguments.join(' ');
+        EXPECT_EQ(result.out, expected.out) << descriptor << ' ' << arguments.join(' ');
+        EXPECT_EQ(result.err, expected.err) << descriptor << ' ' << arguments.join(' ');
+    }
 }
 
 TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
@@ -109,7 +136,8 @@ TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
         kill(static_cast<pid_t>(process.processId()), SIGINT);
         ASSERT_TRUE(process.waitForFinished());
         EXPECT_EQ(process.exitCode(), 130);
-        EXPECT_EQ(process.readAllStandardError(), "");
+        // The signal may come before the question is asked, or while it waits for the answer.
+        EXPECT_THAT(QString(process.readAllStandardError()), testing::AnyOf(QString(), QString("? \n")));
     }
 }
 

@@ -23,3 +23,10 @@ CommandResult RunZodar(const QStringList& arguments, const QByteArray& input, co
 {
     return RunProgram(vrx::dirs::launchExePath(), arguments, input, folder);
 }
+
+CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, const QString& folder)
+{
+    const QString closing = QString(R"(exec "$0" "$@" %1>&-)").arg(descriptor);
+    return RunProgram("/bin/sh", QStringList{"-c", closing, vrx::dirs::launchExePath()} + arguments, {},
+                      folder);
+}

@@ -22,3 +22,5 @@ CommandResult RunProgram(const QString& program, const QStringList& arguments, c
 // The same for the zodar command.
 CommandResult RunZodar(const QStringList& arguments, const QByteArray& input = {},
                        const QString& folder = {});
+// The zodar command with one of its standard descriptors closed, as a shell's `N>&-` leaves it.
+CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, const QString& folder = {});

@@ -34,8 +34,11 @@ ExitStatus runMacro(const Options& options, bool debugging)
         throw unknownMacro(*project.GetFunctions(), options.macro);
     }
 
-    for (const QString& path : options.allowedLibraries)
-        terminal.AllowLibrary(path);
+    for (const QString& name : options.allowedLibraries) {
+        if (!terminal.AllowLibrary(name))
+            std::cerr << "zodar: warning: --allow-library " << name.toStdString()
+                      << " names no library that can be loaded\n";
+    }
     for (const QString& place : options.breakPoints) {
         if (!terminal.SetBreakPoint(place))
             return ExitStatus::BadInput;

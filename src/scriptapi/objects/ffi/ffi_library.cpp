@@ -2,9 +2,9 @@
 
 #include "scriptapi/core/no_properties.h"
 #include "scriptapi/objects/ffi/ffi_function.h"
-#include "scriptapi/objects/ffi/library_search.h"
 #include "scriptapi/objects/ffi/native_text.h"
 
+#include <os/library_search.h>
 #include <suite/dirs.h>
 #include <zodar/api_service.h>
 #include <zodar/ide.h>
@@ -43,10 +43,10 @@ HRESULT KFfiLibrary::QueryInterface(const IID& iid, void** object)
 HRESULT KFfiLibrary::Load(const QString& name, QString& errorText)
 {
     // The real path, so that the user is asked about the very file that is loaded.
-    const QString path = QFileInfo(FindLibraryFile(name)).canonicalFilePath();
+    const QString path = QFileInfo(os::FindLibraryFile(name)).canonicalFilePath();
     if (path.isEmpty())
         return ScriptError::LibraryNotFound;
-    if (IsPathInsideDirectory(path, vrx::dirs::frameworks()) || !m_host->ConfirmLibraryLoad(Utf16(path)))
+    if (os::IsPathInsideDirectory(path, vrx::dirs::frameworks()) || !m_host->ConfirmLibraryLoad(Utf16(path)))
         return ScriptError::LibraryDenied;
 
     m_loader.setFileName(path);

@@ -1,9 +1,11 @@
-#include "scriptapi/objects/ffi/library_search.h"
+#include <os/library_search.h>
 
 #include <os/library_folders.h>
 #include <os/loadable_library.h>
 
 #include <QDir>
+
+namespace os {
 
 QString FindLibraryFile(const QString& name)
 {
@@ -11,14 +13,14 @@ QString FindLibraryFile(const QString& name)
         return {};
     QString fileName = name.endsWith(".so") || name.contains(".so.") ? name : name + ".so";
     if (fileName.startsWith(u'/') && QFileInfo::exists(fileName))
-        return os::LoadableLibrary(fileName);
+        return LoadableLibrary(fileName);
 
     // As the loader does, a file that it cannot take is passed over.
     const QStringList folders = os::SystemLibraryFolders() + qEnvironmentVariable("PATH").split(u':');
     for (const QString& folder : folders) {
         if (!folder.startsWith(u'/'))
             continue;
-        if (QString library = os::LoadableLibrary(folder + u'/' + fileName); !library.isEmpty())
+        if (QString library = LoadableLibrary(folder + u'/' + fileName); !library.isEmpty())
             return library;
     }
     return {};
@@ -32,3 +34,5 @@ bool IsPathInsideDirectory(const QString& file, const QString& directory)
         return false;
     return (realFile + u'/').startsWith(realDirectory.endsWith(u'/') ? realDirectory : realDirectory + u'/');
 }
+
+} // namespace os
