@@ -88,7 +88,8 @@ v8::MaybeLocal<v8::Value> PrepareStackTrace(v8::Local<v8::Context> context, v8::
         return {};
     if (own->IsFunction()) {
         v8::Local<v8::Value> arguments[] = {error, sites};
-        return handles.EscapeMaybe(own.As<v8::Function>()->Call(context, errorClass, 2, arguments));
+        return handles.EscapeMaybe(
+            own.As<v8::Function>()->Call(context, errorClass, std::size(arguments), arguments));
     }
 
     const Realm* const realm = Realm::of(context);
