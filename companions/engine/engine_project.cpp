@@ -88,6 +88,7 @@ int EngineProject::Compile(const char16_t* text, const char16_t* name, IZYBExecu
         v8::ScriptOrigin origin = uniqueOrigin(isolate, name);
         const auto script = Check(v8::Script::Compile(next->context(), ToV8(isolate, source), &origin));
         next->scriptId = script->GetUnboundScript()->GetId();
+        next->scriptName = QStringView(name).toString();
         m_script.Reset(isolate, script);
         m_scriptRealm = next;
     });

@@ -25,6 +25,7 @@ public:
 
     // That of the running script; null when it is gone.
     static Realm* current(v8::Isolate* isolate);
+    static Realm* of(v8::Local<v8::Context> context);
 
     // The frame of every callback from a script: calls `body` with the script's realm, and lets no C++
     // exception pass.
@@ -42,11 +43,14 @@ public:
     v8::Isolate* isolate() const { return m_runtime->isolate(); }
     v8::Local<v8::Context> context() const { return m_context.Get(isolate()); }
     IV8Project* project() const { return m_link->project; }
+    // From the top-level run on.
     IProjectHost* host() const { return m_link->host; }
     NativeObjects& objects() { return m_objects; }
 
     // The project's script; exceptions are placed in it where possible.
     int scriptId = 0;
+    // What the script's places are named after.
+    QString scriptName;
     // The built-in modules that have been imported, by specifier.
     std::map<QString, v8::Global<v8::Module>> modules;
 
@@ -90,7 +94,11 @@ private:
 
 inline Realm* Realm::current(v8::Isolate* isolate)
 {
-    const v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    return of(isolate->GetCurrentContext());
+}
+
+inline Realm* Realm::of(v8::Local<v8::Context> context)
+{
     if (context.IsEmpty())
         return nullptr;
     return static_cast<Realm*>(context->GetAlignedPointerFromEmbedderData(kRealmSlot));

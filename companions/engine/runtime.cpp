@@ -1,6 +1,7 @@
 #include "runtime.h"
 
 #include "realm.h"
+#include "stack_trace.h"
 
 #include <libplatform/libplatform.h>
 
@@ -63,6 +64,7 @@ Runtime::Runtime(IZYB& ide) : m_ide(ide), m_isolate(createIsolate())
     isolate()->SetPromiseRejectCallback(onRejection);
     isolate()->AddMessageListener(onUncaughtException);
     isolate()->SetHostImportModuleDynamicallyCallback(BuiltinScripts::onImport);
+    isolate()->SetPrepareStackTraceCallback(PrepareStackTrace);
     m_inspector = std::make_unique<InspectorSession>(*this);
 }
 

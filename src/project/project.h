@@ -103,6 +103,7 @@ public:
     HRESULT RemoveBreakPoint(const char16_t* id) override;
     void RestoreBreakPoints() override;
     void OnUncaughtException(const char16_t* message, const V8ExceptionDetail* given) override;
+    const char16_t* FindModuleOfLine(std::int32_t* line) override;
 
 private:
     class ExecCallback;

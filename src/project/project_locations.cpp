@@ -17,6 +17,12 @@ IKJSModuleCode* KZybProject::FindModuleByLocation(int* line)
     return nullptr;
 }
 
+const char16_t* KZybProject::FindModuleOfLine(std::int32_t* line)
+{
+    IKJSModuleCode* const module = FindModuleByLocation(line);
+    return module ? module->GetName() : nullptr;
+}
+
 HRESULT KZybProject::SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id)
 {
     if (!module || !location || !id)

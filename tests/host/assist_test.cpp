@@ -187,6 +187,34 @@ TEST_F(Assist, MarksTheCurrentParameter)
                });
 }
 
+// A default value, a pattern or "..." leaves the parameter in its place: a name stays a name, a pattern is
+// named as in the function list.
+TEST_F(Assist, KeepsEveryParameterInItsPlace)
+{
+    const QString functions = "function E(a, b = 2, c) { return b; } function F(a, [b, c], {d}, ...e) {} "
+                              "var G = (a, b = 2, ...c) => 1; var o = {m(a = 1, b) {}}; "
+                              "class K { constructor({a}, b) {} n(x, ...y) {} } ";
+    expectInfo(QuickInfoMode::Info, {
+                                        {functions + "E^", "E : fn(a : ?, b : ?, c : ?)"},
+                                        {functions + "F^", "F : fn(a : ?, arg1 : ?, arg2 : ?, ...e : ?)"},
+                                        {functions + "G^", "G : fn(a : ?, b : ?, ...c : ?) As number"},
+                                        {functions + "K^", "K : fn(arg0 : ?, b : ?)"},
+                                        {"function E(a, b = 2) { b^; }", "b : ?"},
+                                        {"function E(a, ...r) { r^; }", "r : ?"},
+                                    });
+    expectInfo(QuickInfoMode::Signature,
+               {
+                   {functions + "E(1, ^)", "E(a : ?, <b>b : ?</b>, c : ?)"},
+                   {functions + "E(1, 2, ^)", "E(a : ?, b : ?, <b>c : ?</b>)"},
+                   {functions + "F(1, [], ^)", "F(a : ?, arg1 : ?, <b>arg2 : ?</b>, ...e : ?)"},
+                   {functions + "F(1, [], {}, ^)", "F(a : ?, arg1 : ?, arg2 : ?, <b>...e : ?</b>)"},
+                   {functions + "G(1, ^)", "(a : ?, <b>b : ?</b>, ...c : ?) As number"},
+                   {functions + "o.m(1, ^)", "(a : ?, <b>b : ?</b>)"},
+                   {functions + "new K().n(1, ^)", "(x : ?, <b>...y : ?</b>)"},
+                   {"function T(a, ) {} T(^)", "T(<b>a : ?</b>)"},
+               });
+}
+
 TEST_F(Assist, AnswersTheOtherRequests)
 {
     QSet<QString> names;

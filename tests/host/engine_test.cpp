@@ -176,6 +176,34 @@ TEST_F(Engine, AnErrorIsPlacedInItsModule)
     }
 }
 
+// Frames in the project's script name the module and its line, also where eval() began; those of other
+// scripts keep their names, and a script's own Error.prepareStackTrace writes the text.
+TEST_F(Engine, AStackNamesTheModulesOfItsFrames)
+{
+    const QString main = "async function Main() {\n  try { await f(); } catch (e) { return e.stack; }\n}";
+    const std::pair<const char*, const char*> cases[] = {
+        {"function f() {\n  g();\n}\nfunction g() { throw new Error('boom'); }",
+         "Error: boom\n    at g (B:4:22)\n    at f (B:2:3)\n    at Main (A:2:15)"},
+        {"function f() {\n  eval('\\nnull.x');\n}",
+         "TypeError: Cannot read properties of null (reading 'x')\n"
+         "    at eval (eval at f (B:2:3), <anonymous>:2:6)\n    at f (B:2:3)\n    at Main (A:2:15)"},
+        {"function f() { [1].map(() => { throw new RangeError(); }); }",
+         "RangeError\n    at B:1:38\n    at Array.map (<anonymous>)\n    at f (B:1:20)\n    at Main "
+         "(A:2:15)"},
+        {"async function f() {\n  (await import('qeljs:ffi.js')).load(Symbol());\n}",
+         "Error: The Type Of Arg1(path) Is Error\n    at Module.load (qeljs:ffi.js:10:25)\n    at f "
+         "(B:2:34)\n"
+         "    at async Main (A:2:9)"},
+        {"class K {\n  constructor() { throw Object.assign(new Error('m'), {name: 'Own'}); }\n}\n"
+         "function f() { new K(); }",
+         "Own: m\n    at new K (B:2:39)\n    at f (B:4:16)\n    at Main (A:2:15)"},
+        {"function f() { Error.prepareStackTrace = (e, sites) => 'own ' + sites.length; throw Error(); }",
+         "own 2"},
+    };
+    for (const auto& [code, stack] : cases)
+        EXPECT_EQ(run(open({{"A", main}, {"B", code}})), stack) << code;
+}
+
 TEST_F(EngineWithModules, AModuleThatCannotBeLoadedRejectsItsImport)
 {
     const QString script =

@@ -1,6 +1,7 @@
 #include "analysis/inference/definition_pass.h"
 
 #include "analysis/inference/evaluation.h"
+#include "analysis/syntax/outmost_functions.h"
 
 #include <QScopedValueRollback>
 
@@ -52,15 +53,30 @@ void KJSDefinitionVisitor::VisitFunctionDeclaration(const FunctionNode& node)
         name->AddAlternative(function);
 }
 
+// Every parameter keeps its place in the signature, so that the one being typed is the one marked. A name,
+// also one with a default value or after "...", is declared in the function's scope; a pattern takes the
+// name that the function list gives it.
 KJSFunction* KJSDefinitionVisitor::defineFunction(const FunctionNode& node)
 {
     const QScopedValueRollback scope(m_scope, m_context.CreateScope(node, m_scope));
     KJSFunction* const function = m_context.CreateFunction(nodeName(node.id()), m_scope);
+    int index = 0;
     for (const Owned<>& param : node.params()) {
-        if (KJSPropertyObject* const parameter = declare(param.get()))
-            function->addParameter(parameter, false);
-        else if (node.kind == Kind::FunctionDeclaration)
+        if (isTrailingComma(node, param.get()))
+            break;
+        const bool isRest = isKind(param.get(), Kind::RestElement);
+        const AstNode* named = param.get();
+        if (isRest)
+            named = nodeAs<OperandNode>(named)->argument();
+        else if (isKind(named, Kind::AssignmentPattern))
+            named = nodeAs<BinaryOperation>(named)->left();
+        KJSPropertyObject* parameter = declare(named);
+        if (!parameter)
+            parameter = m_context.Create<KJSPropertyObject>(unnamedParameterName(index));
+        function->addParameter(parameter, false, isRest);
+        if (param->kind != Kind::Identifier && node.kind == Kind::FunctionDeclaration)
             Visit(param.get());
+        ++index;
     }
     Visit(node.body());
     return function;

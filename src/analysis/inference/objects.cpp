@@ -176,7 +176,7 @@ void KJSFunction::fill()
     const KJSObjectMgr::Making forOwner(mgr(), unit());
     const KJSObjectMgr::Untraced untraced(mgr());
     for (const Parameter& parameter : source->m_params)
-        m_params.push_back({parameter.property->Resolve(mgr()), parameter.isOptional});
+        m_params.push_back({parameter.property->Resolve(mgr()), parameter.isOptional, parameter.isRest});
     m_ret.AddAlternative(source->m_ret.Resolve(mgr()));
 }
 
@@ -208,6 +208,8 @@ QString KJSFunction::SignatureText(int activeIndex, int depth)
     QStringList parameters;
     for (const Parameter& parameter : m_params) {
         QString text = parameter.property->describe(depth);
+        if (parameter.isRest)
+            text.prepend(u"...");
         if (parameter.isOptional)
             text = "<i>" + text + "</i>";
         parameters += parameters.size() == activeIndex ? "<b>" + text + "</b>" : text;
@@ -241,9 +243,9 @@ void KJSFunction::setInstance(KJSObject* instance)
     m_instance = instance;
 }
 
-void KJSFunction::addParameter(KJSPropertyObject* parameter, bool isOptional)
+void KJSFunction::addParameter(KJSPropertyObject* parameter, bool isOptional, bool isRest)
 {
-    m_params.push_back({parameter, isOptional});
+    m_params.push_back({parameter, isOptional, isRest});
 }
 
 KJSPropertyObject* KJSFunction::parameterAt(int index)

@@ -245,7 +245,7 @@ public:
     // `args` are the texts of the call's constant arguments; null will do unless dependsOnArguments().
     virtual KJSPropertyObject* CallResult(std::vector<KJSVariant>*) { return &ret(); }
     virtual bool dependsOnArguments() const { return false; }
-    // Rich text: optional parameters in italics, the active one in bold.
+    // Rich text: optional parameters in italics, the active one in bold, a rest parameter after "...".
     QString SignatureText(int activeIndex, int depth);
 
     // Of the function's own prototype object, which is made on first use; so is the instance.
@@ -256,7 +256,7 @@ public:
     // Only for a function of the passes that set it.
     void setInstance(KJSObject* instance);
 
-    void addParameter(KJSPropertyObject* parameter, bool isOptional);
+    void addParameter(KJSPropertyObject* parameter, bool isOptional, bool isRest = false);
     // Null when there is none.
     KJSPropertyObject* parameterAt(int index);
     // The values that a call returns.
@@ -267,6 +267,7 @@ private:
     {
         KJSPropertyObject* property;
         bool isOptional;
+        bool isRest; // shown after "..."
     };
 
     void fill() override;

@@ -15,7 +15,7 @@ void addParameter(KJSOutMostFuncInfo& info, const AstNode* param)
         param = nodeAs<OperandNode>(param)->argument();
     }
     const bool isNamed = param->kind == Kind::Identifier && !nodeName(param).isEmpty();
-    info.paramNames += isNamed ? nodeName(param) : QStringLiteral("arg%1").arg(info.paramCount);
+    info.paramNames += isNamed ? nodeName(param) : unnamedParameterName(info.paramCount);
     info.paramKinds.push_back(kind);
     ++info.paramCount;
 }
@@ -29,8 +29,7 @@ KJSOutMostFuncInfo describe(const FunctionNode& function)
                             .bodyStart = body.body().empty() ? body.start : body.body().front()->start,
                             .bodyEnd = body.body().empty() ? body.end : body.body().back()->end};
     for (const Owned<>& param : function.params()) {
-        const bool isTrailingComma = param->isPlaceholder && param == function.params().back();
-        if (!isTrailingComma)
+        if (!isTrailingComma(function, param.get()))
             addParameter(info, param.get());
     }
     return info;
@@ -52,6 +51,16 @@ bool KJSAstOutMostFuncVisitor::VisitFunction(const AstNode& node)
             m_out->push_back(describe(function));
     }
     return Block::holds(node.kind);
+}
+
+QString unnamedParameterName(int index)
+{
+    return QStringLiteral("arg%1").arg(index);
+}
+
+bool isTrailingComma(const FunctionNode& function, const AstNode* param)
+{
+    return param->isPlaceholder && param == function.params().back().get();
 }
 
 bool collectOutMostFunctions(IKJSModuleCode* module, std::vector<KJSOutMostFuncInfo>* out)

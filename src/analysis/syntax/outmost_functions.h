@@ -42,4 +42,9 @@ private:
 // False for a null module.
 bool collectOutMostFunctions(IKJSModuleCode* module, std::vector<KJSOutMostFuncInfo>* out);
 
+// What stands in the lists for a parameter without a name of its own: "arg" and its index from 0.
+QString unnamedParameterName(int index);
+// The placeholder that a comma after the last parameter leaves, which is no parameter.
+bool isTrailingComma(const FunctionNode& function, const AstNode* param);
+
 } // namespace KJSLint

@@ -1,5 +1,6 @@
-// Get and Put. A value is stored little-endian: an integer or a Boolean in 4 bytes, a fraction in 8, and a
-// text as its UTF-8. In a random file each value begins a record, and a text follows its length in 2 bytes.
+// Get and Put. A value is stored little-endian: an integer or a Boolean in 4 bytes, a fraction or a date (its
+// DATE, days since 1899-12-30) in 8, and a text as its UTF-8. In a random file each value begins a record,
+// and a text follows its length in 2 bytes. A value of any other kind is refused, not passed over.
 
 #include "scriptapi/vba/file_statements.h"
 #include "scriptapi/vba/file_text.h"
@@ -12,17 +13,27 @@ namespace {
 
 using TextLength = std::uint16_t;
 
-enum class Kind { Text, Integer, Fraction, Boolean, Other };
+enum class Kind { Text, Integer, Fraction, Date, Boolean, Other };
 
 Kind kindOf(const KJSVariant& value)
 {
+    // The tests below look at the element type of an array.
+    if (value.vt & VT_ARRAY)
+        return Kind::Other;
     if (value.IsString() || value.vt == EngineKind::Text)
         return Kind::Text;
     if (value.IsInteger())
         return Kind::Integer;
     if (value.IsFloat())
         return Kind::Fraction;
-    return (value.vt & ~VT_BYREF) == VT_BOOL ? Kind::Boolean : Kind::Other;
+    switch (value.vt & ~VT_BYREF) {
+    case VT_DATE:
+        return Kind::Date;
+    case VT_BOOL:
+        return Kind::Boolean;
+    default:
+        return Kind::Other;
+    }
 }
 
 bool isRandom(const VbaOpenFile& file)
@@ -76,12 +87,14 @@ std::optional<QByteArray> encode(KJSVariant value, bool withLength)
         return value.CanCoerceTo(VT_I4) ? std::optional(bytesOf(value.lVal)) : std::nullopt;
     case Kind::Fraction:
         return bytesOf(value.ToDouble());
+    case Kind::Date:
+        return SUCCEEDED(value.ChangeType(VT_DATE)) ? std::optional(bytesOf(value.date)) : std::nullopt;
     case Kind::Boolean:
         return bytesOf<std::int32_t>(value.ToBool() ? VARIANT_TRUE : VARIANT_FALSE);
     case Kind::Other:
         break;
     }
-    return QByteArray();
+    return std::nullopt;
 }
 
 // What lies beyond the end of the file reads as zeros.
@@ -113,7 +126,7 @@ std::optional<int> readInto(KJSVariant& model, const VbaOpenFile& file, qint64 o
 {
     const Kind kind = kindOf(model);
     if (kind == Kind::Other)
-        return 0;
+        return std::nullopt;
     if (kind == Kind::Text) {
         const int length = static_cast<int>(model.ToStringView().size());
         const auto bytes = isRandom(file)
@@ -124,11 +137,11 @@ std::optional<int> readInto(KJSVariant& model, const VbaOpenFile& file, qint64 o
         model.SetString(DecodeText(*bytes));
         return bytes->size();
     }
-    if (kind == Kind::Fraction) {
+    if (kind == Kind::Fraction || kind == Kind::Date) {
         const std::optional<double> fraction = readNumber<double>(file, offset);
         if (!fraction)
             return std::nullopt;
-        model.SetDouble(*fraction);
+        model.SetDouble(*fraction, kind == Kind::Date ? VT_DATE : VT_R8);
         return sizeof(double);
     }
     const std::optional<std::int32_t> integer = readNumber<std::int32_t>(file, offset);

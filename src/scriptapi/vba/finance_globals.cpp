@@ -4,6 +4,8 @@
 #include "scriptapi/core/argument_check.h"
 #include "scriptapi/vba/finance.h"
 
+#include <cmath>
+
 namespace VbaGlobal {
 namespace {
 
@@ -22,11 +24,12 @@ std::vector<double> cashFlow(JSApiCall* call, int index)
     return values;
 }
 
+// An infinity or NaN is no amount either: it fails as a problem without a solution does.
 HRESULT answer(JSApiCall* call, VbaFinance::Amount amount)
 {
     constexpr int kDigits = 15;
 
-    if (!amount)
+    if (!amount || !std::isfinite(*amount))
         return E_FAIL;
     call->result.SetDouble(VbaFinance::RoundToDigits(*amount, kDigits));
     return S_OK;

@@ -124,6 +124,27 @@ TEST_F(Files, HoldBareValuesInBinaryMode)
     });
 }
 
+// A date is its DATE, 8 bytes: noon of 2000-01-01 is day 36526.5. A kind that has no bytes is refused both
+// ways, and the file and the variable keep what they held.
+TEST_F(Files, HoldDatesAndRefuseWhatHasNoBytes)
+{
+    const QString noon = "new Date(2000, 0, 1, 12)";
+    for (const QString& opening : QStringList{"Open('r', '#1', jsRandom, jsReadWrite, jsShared, 10)",
+                                              "Open('r', '#1', jsBinary, jsReadWrite)"}) {
+        QFile::remove("r");
+        evaluate("Reset(), " + opening + ", Put('#1', " + noon + ")");
+        for (const QString& refused : QStringList{"undefined", "null", "[1]", "{}", "() => 1",
+                                                  "new ArrayBuffer(4)", "new Uint8Array(2)"})
+            expectFailures({"Put('#1', " + refused + ")", got(refused, "1")});
+        EXPECT_EQ(hexOf("r"), "00 00 00 00 d0 d5 e1 40") << opening;
+        expectAll({
+            {got("new Date(0)", "1") + ".getTime() == " + noon + ".getTime()", "true"},
+            {got("new Date(0)", "1") + " instanceof Date", "true"},
+            {"(v => { try { Get('#1', v, 1) } catch {} return v.value; })({value: null})", "null"},
+        });
+    }
+}
+
 TEST_F(Files, AreWrittenAsDelimitedLines)
 {
     folder.write("w", "old content that is longer than the new");

@@ -22,8 +22,7 @@ TEST_F(Finance, GivesTheKnownNumbersInFifteenDigits)
         {"[Rate(2, 0, -100, 121), Rate(48, -250, 12000), Rate(40, -200, 1000, -1000, 0, 0.25)]",
          "[0.1,0,0.2]"},
         {"[Rate(10, -100, 1000), IPmt(-1, 1, 2, 1000, 50)]", "[0,-50]"},
-        {"[SLN(1e-17, 0, 1), SLN(1234567890123456, 0, 1), SLN(1, 0, 0), SLN(0, 0, 0)].join()",
-         "0,1234567890123456,Infinity,NaN"},
+        {"[SLN(1e-17, 0, 1), SLN(1234567890123456, 0, 1)]", "[0,1234567890123456]"},
     });
 }
 
@@ -33,6 +32,15 @@ TEST_F(Finance, FailsWhereThereIsNoSolution)
                     "IPmt(0.1, 1, 0, 1000)", "PPmt(-1, 1, 2, 1000, 0, 1)", "IRR([-100])", "IRR([])",
                     "IRR([100, 100])", "MIRR([1, 2], 0.1, 0.1)", "Rate(10, 100, 1000)", "Rate(NaN, -1, 1)",
                     "IRR([-100, 1e16, 50])"});
+}
+
+// An infinity or NaN is no amount: every function fails for it as for a problem without a solution.
+TEST_F(Finance, FailsWhereTheAnswerIsNoNumber)
+{
+    expectFailures({"SLN(100, 10, 0)", "SLN(0, 0, 0)", "SYD(100, 10, 0, 1)", "SYD(100, 10, -1, 1)",
+                    "DDB(NaN, 0, 5, 1)", "FV(0.1, 1e6, -1)", "Pmt(NaN, 2, 1000)", "PV(NaN, 2, 100)",
+                    "NPer(0.1, -100, 100000)", "IPmt(NaN, 1, 2, 1000)", "PPmt(NaN, 1, 2, 1000)",
+                    "NPV(-1, [100])", "MIRR([-100, 100], -0.5, 1e308)"});
 }
 
 TEST_F(Finance, SatisfiesItsIdentities)
