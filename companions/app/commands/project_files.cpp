@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString lineOf(const QString& path, qint64 line)
@@ -41,10 +43,18 @@ void checkText(const QString& path, const QByteArray& bytes)
     }
 }
 
-// Answers how many modules the document holds.
-int checkXml(const QString& path, QByteArray bytes)
+// An element at the top of a document, below its root.
+struct TopElement
 {
-    constexpr int kModuleDepth = 2;
+    QString tag;
+    QString name; // its "name" attribute
+    qint64 line;
+};
+
+// The elements below the root, in order.
+QList<TopElement> readOutline(const QString& path, QByteArray bytes)
+{
+    constexpr int kTopDepth = 2;
 
     // Code may hold control characters, and a password any bytes. Both are stored as XML would not allow,
     // so only the structure is judged.
@@ -60,7 +70,7 @@ int checkXml(const QString& path, QByteArray bytes)
                            "this is not UTF-8 text");
 
     int depth = 0;
-    int modules = 0;
+    QList<TopElement> elements;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement)
@@ -69,18 +79,59 @@ int checkXml(const QString& path, QByteArray bytes)
             xml.raiseError("A document type is not supported.");
         else if (token == QXmlStreamReader::StartElement && ++depth > vrx::xml::kMaxDepth)
             xml.raiseError("Elements are nested too deeply.");
-        else if (token == QXmlStreamReader::StartElement && depth == kModuleDepth)
-            modules += xml.qualifiedName() == u"codemodule" || xml.qualifiedName() == u"dlgmodule";
+        else if (token == QXmlStreamReader::StartElement && depth == kTopDepth)
+            elements.append({xml.qualifiedName().toString(), xml.attributes().value("name").toString(),
+                             xml.lineNumber()});
     }
     if (xml.hasError())
         throw CommandError(lineOf(path, xml.lineNumber()), "malformed XML: " + xml.errorString());
+    return elements;
+}
+
+bool isModuleElement(const QString& tag)
+{
+    return tag == u"codemodule" || tag == u"dlgmodule";
+}
+
+// The reader of a project document skips elements that it does not know, and of some it keeps only the last.
+// Answers how many modules the document holds.
+int checkDocument(const QString& path, const QByteArray& bytes)
+{
+    static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
+    constexpr QStringView kMerged = u"functionsdata";
+
+    QStringList seen;
+    int modules = 0;
+    for (const TopElement& element : readOutline(path, bytes)) {
+        const QString place = lineOf(path, element.line);
+        if (isModuleElement(element.tag))
+            ++modules;
+        else if (kOnceOnly.contains(element.tag) && seen.contains(element.tag))
+            throw CommandError(place, QString("a second <%1> element would be lost").arg(element.tag));
+        else if (!kOnceOnly.contains(element.tag) && element.tag != kMerged)
+            throw CommandError(place, QString("the unknown element <%1> would be lost").arg(element.tag));
+        seen.append(element.tag);
+    }
     return modules;
+}
+
+// A form's file holds one form, and the importer reads nothing else of it. One that begins with no form is
+// refused by the importer.
+void checkFormFile(const QString& path, const QByteArray& bytes)
+{
+    const QList<TopElement> elements = readOutline(path, bytes);
+    if (elements.size() < 2 || elements.first().tag != u"dlgmodule")
+        return;
+    const TopElement& extra = elements[1];
+    const QString lost = extra.tag == u"dlgmodule" ? QString("the second form \"%1\"").arg(extra.name)
+                                                   : QString("the element <%1>").arg(extra.tag);
+    throw CommandError(lineOf(path, extra.line), lost + " would be lost: a form's file holds one form");
 }
 
 IKJSProject& openDocument(Host& host, const QString& path, DocumentEvent event)
 {
     const QByteArray bytes = readFile(path);
-    const int modules = checkXml(path, bytes);
+    const int modules = checkDocument(path, bytes);
     IKJSProject& project = host.open(QFileInfo(path).fileName(), bytes, event);
     if (project.GetModules()->GetCount() != modules)
         throw CommandError(path, "not all of its modules can be read");
@@ -92,7 +143,7 @@ void importModule(IKJSProject& project, const QString& path)
     if (path.endsWith(ModuleFileExtension(ModuleType::Code)))
         checkText(path, readFile(path));
     else if (path.endsWith(ModuleFileExtension(ModuleType::Dialog)))
-        checkXml(path, readFile(path));
+        checkFormFile(path, readFile(path));
     else
         throw CommandError(path, "is neither a project document (.xml) nor a module file (.js, .uf)");
 
@@ -133,6 +184,15 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
 bool IsProjectDocument(const QString& path)
 {
     return path.endsWith(".xml");
+}
+
+bool IsSameFile(const QString& path, const QString& other)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return stat(QFile::encodeName(path).constData(), &first) == 0
+           && stat(QFile::encodeName(other).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
 }
 
 QString ModuleFileExtension(ModuleType type)
