@@ -5,6 +5,7 @@
 
 #include <zodar/code_analyzer.h>
 #include <zodar/code_document.h>
+#include <zodar/module_file_lines.h>
 
 #include <QRegularExpression>
 
@@ -32,7 +33,10 @@ Cursor openAt(Host& host, const Options& options)
         throw CommandError("there is no code module \"" + place.captured(1) + '"');
 
     // The length of a line counts its line break, in front of which the cursor can stand.
-    const KTextBlock line = module->GetDocument()->FindBlockByNumber(place.captured(2).toInt() - 1);
+    const int fileLine = place.captured(2).toInt() - 1;
+    const int moduleLine = fileLine < 0 ? -1 : ModuleLineOf(*module, fileLine);
+    const KTextBlock line =
+        moduleLine < 0 ? KTextBlock() : module->GetDocument()->FindBlockByNumber(moduleLine);
     const int column = place.captured(3).toInt();
     if (!line.isValid() || column < 1 || column > line.length())
         throw CommandError(options.place + " is outside the module's text");

@@ -1,6 +1,7 @@
 #include "commands/project_files.h"
 
 #include "commands/command_error.h"
+#include "commands/module_file_lines.h"
 
 #include <suite/xml.h>
 
@@ -140,8 +141,10 @@ IKJSProject& openDocument(Host& host, const QString& path, DocumentEvent event)
 
 void importModule(IKJSProject& project, const QString& path)
 {
-    if (path.endsWith(ModuleFileExtension(ModuleType::Code)))
-        checkText(path, readFile(path));
+    const bool isCode = path.endsWith(ModuleFileExtension(ModuleType::Code));
+    const QByteArray bytes = isCode ? readFile(path) : QByteArray();
+    if (isCode)
+        checkText(path, bytes);
     else if (path.endsWith(ModuleFileExtension(ModuleType::Dialog)))
         checkFormFile(path, readFile(path));
     else
@@ -161,6 +164,8 @@ void importModule(IKJSProject& project, const QString& path)
         throw CommandError(path, QString("there is a module named \"%1\" already").arg(name));
     if (result != ModuleFileResult::Done || !NameModule(*last, name))
         throw CommandError(path, "cannot be imported");
+    if (const ComPtr code = Query<IKJSModuleCode>(last))
+        KeepModuleFileLines(*code, QString::fromUtf8(bytes));
 }
 
 } // namespace
