@@ -2,6 +2,7 @@
 
 #include "console.h"
 
+#include <suite/printable.h>
 #include <zodar/code_document.h>
 #include <zodar/module_file_lines.h>
 #include <zodar/project.h>
@@ -59,7 +60,7 @@ KTextBlock lineWithNewId(IKZybCodeDocument& document, const KEnabledBreakPoints&
 
 QString PlaceText(IKJSModuleBase& module, int line)
 {
-    return QStringView(module.GetName()).toString() + u':' + QString::number(FileLineOf(module, line) + 1);
+    return vrx::Printable(module.GetName()) + u':' + QString::number(FileLineOf(module, line) + 1);
 }
 
 std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)

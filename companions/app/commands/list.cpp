@@ -21,10 +21,11 @@ ExitStatus List(const Options& options)
         function->GetRange(&start, &end);
         IKJSModuleCode& module = *function->GetModule();
         const int line = FileLineOf(module, module.GetDocument()->FindBlock(start).blockNumber()) + 1;
-        std::cout << QStringLiteral("%1:%2: %3(%4)\n")
-                         .arg(QStringView(module.GetName()), QString::number(line),
-                              QStringView(function->GetName()), parameters.join(", "))
-                         .toStdString();
+        std::cout << vrx::Printable(QStringLiteral("%1:%2: %3(%4)")
+                                        .arg(QStringView(module.GetName()), QString::number(line),
+                                             QStringView(function->GetName()), parameters.join(", ")))
+                         .toStdString()
+                  << '\n';
     }
     return ExitStatus::Done;
 }
