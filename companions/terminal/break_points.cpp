@@ -2,7 +2,7 @@
 
 #include "console.h"
 
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
 #include <zodar/code_document.h>
 #include <zodar/module_file_lines.h>
 #include <zodar/project.h>

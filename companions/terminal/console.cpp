@@ -1,6 +1,6 @@
 #include "console.h"
 
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
 
 #include <QTextBoundaryFinder>
 
@@ -24,8 +24,7 @@ void write(std::FILE* stream, QStringView text)
 
 QString styled(const QString& text, const char* attributes)
 {
-    static const bool colour =
-        isatty(STDERR_FILENO) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
+    static const bool colour = vrx::ShowsStyles(STDERR_FILENO);
     return colour ? QStringLiteral("\33[%1m%2\33[0m").arg(QLatin1String(attributes), text) : text;
 }
 

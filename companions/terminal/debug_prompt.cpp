@@ -4,7 +4,7 @@
 #include "console.h"
 #include "evaluation.h"
 
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
 
 struct DebugPrompt::Command
 {

@@ -2,7 +2,7 @@
 
 #include "console.h"
 
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
 
 #include <QStringList>
 

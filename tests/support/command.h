@@ -22,3 +22,6 @@ CommandResult RunProgram(const QString& program, const QStringList& arguments, c
 // The same for the zodar command.
 CommandResult RunZodar(const QStringList& arguments, const QByteArray& input = {},
                        const QString& folder = {});
+// The zodar command with a terminal of its own for its three streams, as a user would run it: what it shows,
+// with "\n" for each line break. The status is as above.
+CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& folder);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
 
 #include <QString>
 

@@ -1,4 +1,6 @@
-#include <suite/printable.h>
+#include <suite/terminal_text.h>
+
+#include <unistd.h>
 
 namespace vrx {
 namespace {
@@ -31,6 +33,11 @@ QString Printable(QStringView text)
                                            : QStringLiteral("\\x%1").arg(unit.unicode(), 2, 16, QChar(u'0'));
     }
     return shown;
+}
+
+bool ShowsStyles(int descriptor)
+{
+    return isatty(descriptor) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
 }
 
 } // namespace vrx
