@@ -1,6 +1,7 @@
 #include "command_test.h"
 
 #include <os/descriptor.h>
+#include <suite/settings.h>
 
 #include <QDir>
 
@@ -191,4 +192,11 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("out")));
     EXPECT_THAT(zodar("unpack p.xml --output file/out"),
                 FailsWith(2, "file/out: error: cannot be made a folder: Not a directory"));
+
+    const QString settings = vrx::KVersionSettings().fileName();
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    EXPECT_THAT(zodar("set DisAllowIdRedeclaration true"),
+                FailsWith(2, settings + ": error: the setting cannot be stored: Is a directory"));
+    QDir().rmdir(settings);
 }
