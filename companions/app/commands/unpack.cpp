@@ -84,21 +84,27 @@ void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& fold
     }
 }
 
+void removeFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        rmdir(QFile::encodeName(folder).constData());
+}
+
 // Makes the folder and those above it, as mkdir -p does. Answers the folders made, the deepest first.
 QStringList makeFolders(const QString& path)
 {
     QStringList made;
-    const QStringList parts = QDir::cleanPath(path).split(u'/');
     QString folder;
-    for (const QString& part : parts) {
+    for (const QString& part : QDir::cleanPath(path).split(u'/')) {
         folder += part;
+        // An absolute path begins with an empty part.
         if (!folder.isEmpty() && mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
             made.prepend(folder);
-        } else if (!folder.isEmpty() && (errno != EEXIST || !QFileInfo(folder).isDir())) {
-            const int reason = errno == EEXIST ? ENOTDIR : errno;
-            for (const QString& each : made)
-                rmdir(QFile::encodeName(each).constData());
-            throw CommandError(path, "cannot be made a folder: " + qt_error_string(reason));
+        } else if (const int reason = errno;
+                   !folder.isEmpty() && (reason != EEXIST || !QFileInfo(folder).isDir())) {
+            removeFolders(made);
+            throw CommandError(path, "cannot be made a folder: "
+                                         + qt_error_string(reason == EEXIST ? ENOTDIR : reason));
         }
         folder += u'/';
     }
@@ -116,10 +122,7 @@ ExitStatus Unpack(const Options& options)
     const ModuleFiles files = planFiles(*project.GetModules(), options.files.first());
 
     const QStringList made = makeFolders(options.output);
-    auto removeNewFolders = qScopeGuard([&] {
-        for (const QString& folder : made)
-            rmdir(QFile::encodeName(folder).constData());
-    });
+    auto removeNewFolders = qScopeGuard([&] { removeFolders(made); });
     writeFiles(project, files, options.output, options.files.first());
     removeNewFolders.dismiss();
     return ExitStatus::Done;
