@@ -154,18 +154,23 @@ TEST_F(StorageCommand, NoInputIsTheOutput)
 TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
 {
     const QByteArray form = "<dlgmodule name=\"One\"><form Caption=\"x\"/></dlgmodule>";
-    folder.write("two.uf", "<document>" + form + "\n<dlgmodule name=\"Two\"/></document>");
+    folder.write("two.uf", "<document>" + form + "\n<dlgmodule name=\"Zw\xC3\xB6\"/></document>");
     folder.write("more.uf", "<document>" + form + "\n<codemodule name=\"c\"/></document>");
     folder.write("one.uf", "<document>" + form + "</document>");
     folder.write("unknown.xml", "<document>\n<name>p</name>\n<notes>x</notes>\n</document>");
     folder.write("again.xml", "<document>\n<extention a=\"1\"/>\n<extention a=\"2\"/>\n</document>");
+    folder.write("stale.xml",
+                 "<document>\n<codemodule name=\"m\"><codetext>function f() {}</codetext></codemodule>\n"
+                 "<functionsdata>\n<functiondata name=\"f\"/>\n<functiondata name=\"Gone\"/>\n"
+                 "</functionsdata></document>");
     folder.write("out", "precious");
 
     const std::pair<const char*, const char*> cases[] = {
-        {"pack two.uf", "two.uf:2: error: the second form \"Two\" would be lost"},
+        {"pack two.uf", "two.uf:2: error: the second form \"Zw\u00F6\" would be lost"},
         {"pack more.uf", "more.uf:2: error: the element <codemodule> would be lost"},
         {"pack unknown.xml", "unknown.xml:3: error: the unknown element <notes> would be lost"},
         {"pack again.xml one.uf", "again.xml:3: error: a second <extention> element would be lost"},
+        {"pack stale.xml", "stale.xml:5: error: the data of \"Gone\" would be lost"},
     };
     for (const auto& [arguments, message] : cases) {
         EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;

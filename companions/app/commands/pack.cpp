@@ -7,6 +7,7 @@ ExitStatus Pack(const Options& options)
 {
     Host host;
     IKJSProject& project = OpenProjectFiles(host, options.files);
+    CheckDocumentIsKept(project, options.files);
     for (const QString& input : options.files) {
         if (IsSameFile(input, options.output))
             throw CommandError(options.output, "is one of the files to pack, and would be lost");
