@@ -165,7 +165,8 @@ int main(int argc, char** argv)
     } catch (const CommandError& error) {
         std::cerr << error.what() << '\n';
     } catch (const std::exception& error) {
-        std::cerr << "zodar: error: " << error.what() << '\n';
+        std::cerr << "zodar: error: " << vrx::Printable(QString::fromUtf8(error.what())).toStdString()
+                  << '\n';
     }
     return static_cast<int>(ExitStatus::BadInput);
 }

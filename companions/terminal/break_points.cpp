@@ -3,7 +3,9 @@
 #include "console.h"
 #include "evaluation.h"
 
+#include <suite/terminal_text.h>
 #include <zodar/code_document.h>
+#include <zodar/module_file_lines.h>
 #include <zodar/project.h>
 
 namespace {
@@ -26,11 +28,14 @@ KTextBlock findLine(IKJSIDE& ide, const QString& place)
         PrintError(QString("there is no code module \"%1\"").arg(name));
         return {};
     }
-    if (number < 1 || number > module->GetLineCount()) {
-        PrintError(name + " has no line " + QString::number(number));
+    const int line = ModuleLineOf(*module, number - 1);
+    if (number < 1 || line < 0 || line >= module->GetLineCount()) {
+        // The header line of the module's file names the module.
+        const bool isHeader = number >= 1 && line < 0;
+        PrintError(name + " has no line " + QString::number(number) + (isHeader ? " of code" : ""));
         return {};
     }
-    return module->GetDocument()->FindBlockByNumber(number - 1);
+    return module->GetDocument()->FindBlockByNumber(line);
 }
 
 QString placeOf(const KTextBlock& line)
@@ -56,7 +61,7 @@ KTextBlock lineWithNewId(IKZybCodeDocument& document, const KEnabledBreakPoints&
 
 QString PlaceText(IKJSModuleBase& module, int line)
 {
-    return QStringView(module.GetName()).toString() + u':' + QString::number(line + 1);
+    return vrx::Printable(module.GetName()) + u':' + QString::number(FileLineOf(module, line) + 1);
 }
 
 std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)

@@ -1,7 +1,14 @@
 #include "console.h"
 
+#include <suite/terminal_text.h>
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cwchar>
 
 #include <unistd.h>
 
@@ -17,12 +24,42 @@ void write(std::FILE* stream, QStringView text)
 
 QString styled(const QString& text, const char* attributes)
 {
-    static const bool colour =
-        isatty(STDERR_FILENO) && qEnvironmentVariableIsEmpty("NO_COLOR") && qgetenv("TERM") != "dumb";
+    static const bool colour = vrx::ShowsStyles(STDERR_FILENO);
     return colour ? QStringLiteral("\33[%1m%2\33[0m").arg(QLatin1String(attributes), text) : text;
 }
 
 bool interrupted = false;
+
+// What the terminal shows of one character: two columns for a wide one, none for a combining mark. Counted by
+// the tables of the C library's UTF-8 locale, whatever the process's own locale is.
+int columnsOf(char32_t character)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (!utf8)
+        return 1;
+    const locale_t previous = uselocale(utf8);
+    const int columns = wcwidth(static_cast<wchar_t>(character));
+    uselocale(previous);
+    return std::max(columns, 0);
+}
+
+// Blanks as wide as the text shows on a terminal, with its tabs kept.
+QString indentUnder(const QString& text)
+{
+    QString indent;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = graphemes.toNextBoundary();
+        const QStringView grapheme = QStringView(text).mid(start, end - start);
+        // A tab goes as far as the terminal's tab stops.
+        if (grapheme == u"\t")
+            indent += u'\t';
+        else
+            indent += QString(columnsOf(grapheme.toUcs4().value(0)), u' ');
+        start = end;
+    }
+    return indent;
+}
 
 constexpr const char* kBold = "1";
 constexpr const char* kRed = "1;31";
@@ -42,7 +79,8 @@ void Say(QStringView text)
 
 void PrintError(const QString& place, const QString& text)
 {
-    write(stderr, QString(styled(place + u':', kBold) + u' ' + styled("error:", kRed) + u' ' + text + u'\n'));
+    write(stderr, QString(styled(vrx::Printable(place) + u':', kBold) + u' ' + styled("error:", kRed) + u' '
+                          + vrx::Printable(text) + u'\n'));
 }
 
 void PrintError(const QString& text)
@@ -52,12 +90,10 @@ void PrintError(const QString& text)
 
 void PrintSourceLine(const QString& line, int column)
 {
-    QString indent;
-    for (const QChar unit : line.left(std::max(column, 0))) {
-        if (!unit.isLowSurrogate())
-            indent += unit == u'\t' ? u'\t' : u' ';
-    }
-    write(stderr, QString(line + u'\n' + indent + styled("^", kGreen) + u'\n'));
+    const QString shown = vrx::Printable(line);
+    const QString before =
+        vrx::Printable(QStringView(line).left(std::clamp<qsizetype>(column, 0, line.size())));
+    write(stderr, QString(shown + u'\n' + indentUnder(before) + styled("^", kGreen) + u'\n'));
 }
 
 std::optional<QString> Ask(const QString& prompt)

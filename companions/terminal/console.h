@@ -17,7 +17,7 @@ void Say(QStringView text);
 void PrintError(const QString& place, const QString& text);
 // The same with the program's name for a place.
 void PrintError(const QString& text);
-// The line that an error is about, with a caret under the column (from 0).
+// The line that an error is about, with a caret under the column (from 0, in UTF-16 units).
 void PrintSourceLine(const QString& line, int column);
 
 // Shows `prompt` on stderr and reads the answer from stdin. Nothing at the end of input, or when a signal

@@ -4,6 +4,8 @@
 #include "console.h"
 #include "evaluation.h"
 
+#include <suite/terminal_text.h>
+
 struct DebugPrompt::Command
 {
     const char* name;
@@ -35,8 +37,7 @@ QString placeOf(const KZybCallFrame& frame)
 
 QString functionOf(const KZybCallFrame& frame)
 {
-    return frame.functionName.empty() ? QStringLiteral("<anonymous>")
-                                      : QStringView(frame.functionName).toString();
+    return frame.functionName.empty() ? QStringLiteral("<anonymous>") : vrx::Printable(frame.functionName);
 }
 
 void printFrame(int index, const KZybCallFrame& frame)

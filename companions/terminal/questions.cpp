@@ -2,6 +2,8 @@
 
 #include "console.h"
 
+#include <suite/terminal_text.h>
+
 #include <QStringList>
 
 namespace {
@@ -77,5 +79,6 @@ std::optional<QString> AskInputBox(const QString& prompt, const QString& title, 
 
 bool AskToLoadLibrary(const QString& path)
 {
-    return choose("Let the macro load the native library " + path + u'?', {kYes, kNo}, kNo) == kYes.code;
+    return choose("Let the macro load the native library " + vrx::Printable(path) + u'?', {kYes, kNo}, kNo)
+           == kYes.code;
 }

@@ -29,6 +29,7 @@
 #include <zodar/member_list.h>
 #include <zodar/member_table.h>
 #include <zodar/module.h>
+#include <zodar/module_file_lines.h>
 #include <zodar/network.h>
 #include <zodar/notify.h>
 #include <zodar/project.h>

@@ -8,8 +8,11 @@
 
 namespace {
 
+// A file saved on a system that ends its lines with "\r\n" has a header line too.
 bool isHeaderLine(QStringView line)
 {
+    if (line.endsWith(u'\r'))
+        line.chop(1);
     const QString squeezed = line.toString().remove(' ').remove('\t');
     return squeezed.startsWith(u"AttributeModule_Name=\"") && squeezed.endsWith('"');
 }

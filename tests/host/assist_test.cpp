@@ -300,10 +300,21 @@ TEST_F(AssistCommand, PrintsWhatAnEditorWouldShow)
     EXPECT_THAT(zodar("complete M.js --at M:2:26"),
                 Prints("SQRT1_2\tnumber\nSQRT2\tnumber\nsqrt\tfunction\n"));
     EXPECT_THAT(zodar("info M.js --at M:2:29"), Prints("add : fn(a : ?, b : ?) As number\n"));
-    EXPECT_THAT(zodar("signature M.js --at M:2:35"), Prints("add(a : ?, <b>b : ?</b>) As number\n"));
+    EXPECT_THAT(zodar("signature M.js --at M:2:35"), Prints("add(a : ?, *b : ?*) As number\n"));
     EXPECT_THAT(zodar("signature M.js --at M:2:40"), Prints(""));
     for (const QString place : {"M:2", "Other:1:1", "M:0:1", "M:3:1", "M:2:0", "M:2:41", "M:99999999999:1"})
         EXPECT_THAT(zodar("info M.js --at " + place), FailsWith(2, "error")) << place;
+}
+
+// A terminal shows the analyser's marks as bold and italic; elsewhere the current parameter is between
+// asterisks.
+TEST_F(AssistCommand, ShowsTheCurrentParameterWithoutMarkup)
+{
+    folder.write("M.js", "function Main() { parseInt('1', 2); }");
+    EXPECT_THAT(zodar("signature M.js --at M:1:34"),
+                Prints("parseInt(text : string, *radix : number*) As number\n"));
+    EXPECT_EQ(RunZodarOnTerminal({"signature", "M.js", "--at", "M:1:34"}, folder.path()).out,
+              "parseInt(text : string, \33[1m\33[3mradix : number\33[23m\33[22m) As number\n");
 }
 
 // After each edit the project that keeps its analysis answers as one whose every module has just changed.

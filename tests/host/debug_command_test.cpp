@@ -116,3 +116,31 @@ TEST_F(DebugCommand, TheReadmeShowsARealTranscript)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err + result.out, shown);
 }
+
+// The module does not hold its file's header line, wherever it stands; the user counts the file's lines.
+TEST_F(DebugCommand, PlacesCountTheLinesOfAModulesFile)
+{
+    folder.write("h.js", "// helpers\n"
+                         "Attribute Module_Name = \"h\"\n"
+                         "function Main() {\n"
+                         "    let x = 1;\n"
+                         "    helper();\n"
+                         "    throw new Error('boom');\n"
+                         "}\n");
+    folder.write("w.js", "// saved elsewhere\r\n"
+                         "Attribute Module_Name = \"w\"\r\n"
+                         "function helper() {\r\n"
+                         "    return 2;\r\n"
+                         "}\r\n");
+
+    EXPECT_THAT(zodar("list h.js w.js"), Prints("h:3: Main()\nw:3: helper()\n"));
+    EXPECT_THAT(zodar("run h.js w.js"), FailsWith(1, "h:6:5: error: Error: boom\n    throw"));
+    EXPECT_THAT(zodar("info h.js w.js --at h:4:10"), Prints("x : number\n"));
+    EXPECT_THAT(zodar("debug h.js w.js --break h:2"), FailsWith(2, "h has no line 2 of code"));
+    const CommandResult debugged =
+        zodar("debug h.js w.js --break w:4", "where\nbreak h:6\ndelete w:4\ncontinue\ncontinue\n");
+    EXPECT_THAT(debugged.out,
+                Says("paused at w:4 in helper\n#0 helper at w:4\n#1 Main at h:5\nbreakpoint at h:6\n"
+                     "paused at h:6 in Main\n"))
+        << debugged.err;
+}

@@ -53,6 +53,48 @@ TEST_F(RunCommand, AnErrorPointsAtItsModuleLineAndColumn)
     EXPECT_EQ(result.err, "tools:2:2: error: Error: boom\n\tthrow new Error('boom');\n\t^\n");
 }
 
+// Under the first character of "throw": wide characters take two columns, combining marks none, and a control
+// character as many as its escape.
+TEST_F(RunCommand, TheCaretStandsUnderWhatTheTerminalShows)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "   "},
+        {"\u65E5\u672C", "    "},
+        {"\U0001F600\U0001F44D\U0001F3FD", "    "},
+        {"e\u0301e\u0301", "  "},
+        {"\t", "\t"},
+        {"\x1b", "    "},
+    };
+    for (const auto& [prefix, indent] : cases) {
+        const CommandResult result = run(QByteArray("function Main() {\n  \"") + prefix + "\"; throw 1;\n}");
+        EXPECT_THAT(result.err.toStdString(),
+                    testing::EndsWith('\n' + QString("   %1   ^\n").arg(indent).toStdString()))
+            << result.err;
+    }
+}
+
+// Names and answers come from outside, and would drive the terminal as they stand.
+TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
+{
+    folder.write("named.js",
+                 "Attribute Module_Name = \"n\x1b[2J\"\nfunction Main() { throw new Error('a\\nb'); }");
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"pack \"gone\x1b]0;title\x07.js\" --output p.xml", "",
+         "gone\\x1b]0;title\\x07.js: error: cannot be read"},
+        {"run named.js", "", "n\\x1b[2J:2:19: error: Error: a\\nb\n"},
+        {"list named.js", "", ""},
+        {"debug named.js", "\x1b[31mred\x07\nquit\n", "unknown command \"\\x1b[31mred\\x07\""},
+    };
+    for (const auto& [arguments, input, message] : cases) {
+        const CommandResult result = zodar(arguments, input);
+        EXPECT_THAT(result.err, Says(message)) << arguments;
+        for (const QString& printed : {result.out, result.err})
+            EXPECT_FALSE(printed.contains(u'\x1b') || printed.contains(u'\x07') || printed.contains(u'\r'))
+                << arguments;
+    }
+    EXPECT_THAT(zodar("list named.js"), Prints("n\\x1b[2J:2: Main()\n"));
+}
+
 TEST_F(RunCommand, FailuresSayWhatAndWhere)
 {
     const std::tuple<const char*, int, const char*> cases[] = {

@@ -1,6 +1,7 @@
 #include "command_test.h"
 
 #include <os/descriptor.h>
+#include <suite/settings.h>
 
 #include <QDir>
 
@@ -121,4 +122,86 @@ TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
     EXPECT_THAT(zodar("pack p.xml --output out/a.js"), FailsWith(2, "nothing reads from it"));
     for (const QString& path : {QString("/dev/full"), folder.filePath("out/a.js")})
         EXPECT_FALSE(QFileInfo(path).isFile()) << path;
+}
+
+// By identity: however the path is spelt, and through links of either kind.
+TEST_F(StorageCommand, NoInputIsTheOutput)
+{
+    const QByteArray module = "function f() {}";
+    folder.write("h.js", module);
+    folder.write("p.xml", document({"a"}));
+    QFile::link("h.js", folder.filePath("soft.js"));
+    ASSERT_EQ(
+        link(QFile::encodeName(folder.filePath("h.js")), QFile::encodeName(folder.filePath("hard.xml"))), 0);
+    QDir(folder.path()).mkpath("out");
+    QFile::link("../p.xml", folder.filePath("out/a.js"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"pack h.js --output h.js", "h.js: error: is one of the files to pack"},
+        {"pack h.js --output ./h.js", "./h.js: error: is one of the files to pack"},
+        {"pack soft.js --output h.js", "h.js: error: is one of the files to pack"},
+        {"pack h.js --output soft.js", "soft.js: error: is one of the files to pack"},
+        {"pack h.js --output hard.xml", "hard.xml: error: is one of the files to pack"},
+        {"unpack p.xml --output out", "out/a.js: error: is the project document to unpack"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_THAT(zodar(arguments), FailsWith(2, message)) << arguments;
+        EXPECT_EQ(folder.read("h.js"), module);
+        EXPECT_EQ(folder.read("p.xml"), document({"a"}));
+    }
+}
+
+TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
+{
+    const QByteArray form = "<dlgmodule name=\"One\"><form Caption=\"x\"/></dlgmodule>";
+    folder.write("two.uf", "<document>" + form + "\n<dlgmodule name=\"Zw\xC3\xB6\"/></document>");
+    folder.write("more.uf", "<document>" + form + "\n<codemodule name=\"c\"/></document>");
+    folder.write("one.uf", "<document>" + form + "</document>");
+    folder.write("unknown.xml", "<document>\n<name>p</name>\n<notes>x</notes>\n</document>");
+    folder.write("again.xml", "<document>\n<extention a=\"1\"/>\n<extention a=\"2\"/>\n</document>");
+    folder.write("stale.xml",
+                 "<document>\n<codemodule name=\"m\"><codetext>function f() {}</codetext></codemodule>\n"
+                 "<functionsdata>\n<functiondata name=\"f\"/>\n<functiondata name=\"Gone\"/>\n"
+                 "</functionsdata></document>");
+    folder.write("out", "precious");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"pack two.uf", "two.uf:2: error: the second form \"Zw\u00F6\" would be lost"},
+        {"pack more.uf", "more.uf:2: error: the element <codemodule> would be lost"},
+        {"pack unknown.xml", "unknown.xml:3: error: the unknown element <notes> would be lost"},
+        {"pack again.xml one.uf", "again.xml:3: error: a second <extention> element would be lost"},
+        {"pack stale.xml", "stale.xml:5: error: the data of \"Gone\" would be lost"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;
+        EXPECT_EQ(folder.read("out"), "precious");
+    }
+    EXPECT_THAT(zodar("pack one.uf --output p.xml"), Prints(""));
+}
+
+// A file size limit fails a write as a full disk does.
+TEST_F(StorageCommand, AFailedWriteSaysWhy)
+{
+    constexpr unsigned long kLimit = 200;
+    folder.write("big.js", "function f() {}\n" + QByteArray("// more\n").repeated(kLimit));
+    ASSERT_THAT(zodar("pack big.js --output p.xml"), Prints(""));
+    folder.write("file", "");
+    CommandResult pack, unpack;
+    {
+        const FileSizeLimit full(kLimit);
+        pack = zodar("pack big.js --output big.xml");
+        unpack = zodar("unpack p.xml --output out");
+    }
+    EXPECT_THAT(pack, FailsWith(2, "big.xml: error: cannot be written: File too large"));
+    EXPECT_THAT(unpack, FailsWith(2, "out/big.js: error: cannot be written: File too large"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("out")));
+    EXPECT_THAT(zodar("unpack p.xml --output file/out"),
+                FailsWith(2, "file/out: error: cannot be made a folder: Not a directory"));
+
+    const QString settings = vrx::KVersionSettings().fileName();
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    EXPECT_THAT(zodar("set DisAllowIdRedeclaration true"),
+                FailsWith(2, settings + ": error: the setting cannot be stored: Is a directory"));
+    QDir().rmdir(settings);
 }

@@ -2,7 +2,12 @@
 
 #include <suite/dirs.h>
 
+#include <QFile>
 #include <QProcess>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 CommandResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
                          const QString& folder)
@@ -29,4 +34,44 @@ CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, c
     const QString closing = QString(R"(exec "$0" "$@" %1>&-)").arg(descriptor);
     return RunProgram("/bin/sh", QStringList{"-c", closing, vrx::dirs::launchExePath()} + arguments, {},
                       folder);
+}
+
+CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& folder)
+{
+    QByteArrayList texts = {QFile::encodeName(vrx::dirs::launchExePath())};
+    for (const QString& argument : arguments)
+        texts.append(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    QByteArrayList environment = {"TERM=xterm"};
+    for (const QString& variable : QProcess::systemEnvironment()) {
+        if (!variable.startsWith("TERM=") && !variable.startsWith("NO_COLOR="))
+            environment.append(variable.toUtf8());
+    }
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const QByteArray workingFolder = QFile::encodeName(folder);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        if (chdir(workingFolder.constData()) == 0)
+            execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    // Reading ends with an error once the command and all that it started have closed the terminal.
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t read = 0; (read = TEMP_FAILURE_RETRY(::read(terminal, buffer, sizeof buffer))) > 0;)
+        shown.append(buffer, static_cast<int>(read));
+    close(terminal);
+    int status = 0;
+    const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);
+    return {ended ? WEXITSTATUS(status) : -1, QString::fromUtf8(shown.replace("\r\n", "\n")), {}};
 }

@@ -24,3 +24,6 @@ CommandResult RunZodar(const QStringList& arguments, const QByteArray& input = {
                        const QString& folder = {});
 // The zodar command with one of its standard descriptors closed, as a shell's `N>&-` leaves it.
 CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, const QString& folder = {});
+// The zodar command with a terminal of its own for its three streams, as a user would run it: what it shows,
+// with "\n" for each line break. The status is as above.
+CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& folder);

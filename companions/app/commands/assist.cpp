@@ -5,10 +5,15 @@
 
 #include <zodar/code_analyzer.h>
 #include <zodar/code_document.h>
+#include <zodar/module_file_lines.h>
+
+#include <suite/terminal_text.h>
 
 #include <QRegularExpression>
 
 #include <iostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,7 +37,10 @@ Cursor openAt(Host& host, const Options& options)
         throw CommandError("there is no code module \"" + place.captured(1) + '"');
 
     // The length of a line counts its line break, in front of which the cursor can stand.
-    const KTextBlock line = module->GetDocument()->FindBlockByNumber(place.captured(2).toInt() - 1);
+    const int fileLine = place.captured(2).toInt() - 1;
+    const int moduleLine = fileLine < 0 ? -1 : ModuleLineOf(*module, fileLine);
+    const KTextBlock line =
+        moduleLine < 0 ? KTextBlock() : module->GetDocument()->FindBlockByNumber(moduleLine);
     const int column = place.captured(3).toInt();
     if (!line.isValid() || column < 1 || column > line.length())
         throw CommandError(options.place + " is outside the module's text");
@@ -55,13 +63,31 @@ QString kindsOf(int flags)
     return kinds.isEmpty() ? "?" : kinds.join('|');
 }
 
+// The analyser marks an optional parameter with <i> and the current one with <b>, for an editor's tooltip. A
+// terminal shows them as italic and bold; elsewhere the current parameter stands between asterisks, which no
+// name or type holds.
+QString shownQuickInfo(const QString& text, bool styled)
+{
+    constexpr std::tuple<const char*, const char*, const char*> kMarks[] = {
+        {"<b>", "\33[1m", "*"},
+        {"</b>", "\33[22m", "*"},
+        {"<i>", "\33[3m", ""},
+        {"</i>", "\33[23m", ""},
+    };
+
+    QString shown = vrx::Printable(text);
+    for (const auto& [mark, style, plain] : kMarks)
+        shown.replace(mark, styled ? style : plain);
+    return shown;
+}
+
 ExitStatus printQuickInfo(const Options& options, QuickInfoMode mode)
 {
     Host host;
     const Cursor cursor = openAt(host, options);
     const QString text = cursor.analyzer.GetQuickInfo(cursor.module.get(), cursor.position, mode);
     if (!text.isEmpty())
-        std::cout << text.toStdString() << '\n';
+        std::cout << shownQuickInfo(text, vrx::ShowsStyles(STDOUT_FILENO)).toStdString() << '\n';
     return ExitStatus::Done;
 }
 
@@ -79,7 +105,8 @@ ExitStatus Complete(const Options& options)
     QStringList names = list.keys();
     names.sort();
     for (const QString& name : names)
-        std::cout << name.toStdString() << '\t' << kindsOf(list.value(name)).toStdString() << '\n';
+        std::cout << vrx::Printable(name).toStdString() << '\t' << kindsOf(list.value(name)).toStdString()
+                  << '\n';
     return ExitStatus::Done;
 }
 

@@ -3,6 +3,7 @@
 
 #include <zodar/code_document.h>
 #include <zodar/function.h>
+#include <zodar/module_file_lines.h>
 
 #include <iostream>
 
@@ -19,11 +20,12 @@ ExitStatus List(const Options& options)
         int end = 0;
         function->GetRange(&start, &end);
         IKJSModuleCode& module = *function->GetModule();
-        const int line = module.GetDocument()->FindBlock(start).blockNumber() + 1;
-        std::cout << QStringLiteral("%1:%2: %3(%4)\n")
-                         .arg(QStringView(module.GetName()), QString::number(line),
-                              QStringView(function->GetName()), parameters.join(", "))
-                         .toStdString();
+        const int line = FileLineOf(module, module.GetDocument()->FindBlock(start).blockNumber()) + 1;
+        std::cout << vrx::Printable(QStringLiteral("%1:%2: %3(%4)")
+                                        .arg(QStringView(module.GetName()), QString::number(line),
+                                             QStringView(function->GetName()), parameters.join(", ")))
+                         .toStdString()
+                  << '\n';
     }
     return ExitStatus::Done;
 }

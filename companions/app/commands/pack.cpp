@@ -6,7 +6,13 @@
 ExitStatus Pack(const Options& options)
 {
     Host host;
-    const QByteArray document = SaveProject(OpenProjectFiles(host, options.files));
+    IKJSProject& project = OpenProjectFiles(host, options.files);
+    CheckDocumentIsKept(project, options.files);
+    for (const QString& input : options.files) {
+        if (IsSameFile(input, options.output))
+            throw CommandError(options.output, "is one of the files to pack, and would be lost");
+    }
+    const QByteArray document = SaveProject(project);
     if (document.isNull())
         throw CommandError("there is no module to pack");
 

@@ -1,13 +1,17 @@
 #include "commands/project_files.h"
 
 #include "commands/command_error.h"
+#include "commands/module_file_lines.h"
 
 #include <suite/xml.h>
+#include <zodar/function.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QXmlStreamReader>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,11 +45,9 @@ void checkText(const QString& path, const QByteArray& bytes)
     }
 }
 
-// Answers how many modules the document holds.
-int checkXml(const QString& path, QByteArray bytes)
+// Throws unless the bytes are a document that the library's reader takes whole.
+void checkWellFormed(const QString& path, QByteArray bytes)
 {
-    constexpr int kModuleDepth = 2;
-
     // Code may hold control characters, and a password any bytes. Both are stored as XML would not allow,
     // so only the structure is judged.
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -60,7 +62,6 @@ int checkXml(const QString& path, QByteArray bytes)
                            "this is not UTF-8 text");
 
     int depth = 0;
-    int modules = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement)
@@ -69,30 +70,86 @@ int checkXml(const QString& path, QByteArray bytes)
             xml.raiseError("A document type is not supported.");
         else if (token == QXmlStreamReader::StartElement && ++depth > vrx::xml::kMaxDepth)
             xml.raiseError("Elements are nested too deeply.");
-        else if (token == QXmlStreamReader::StartElement && depth == kModuleDepth)
-            modules += xml.qualifiedName() == u"codemodule" || xml.qualifiedName() == u"dlgmodule";
     }
     if (xml.hasError())
         throw CommandError(lineOf(path, xml.lineNumber()), "malformed XML: " + xml.errorString());
-    return modules;
+}
+
+// An element below the root, or below one of its children.
+struct Element
+{
+    QString tag;
+    QString name; // its "name" attribute
+    int line;
+};
+
+Element elementOf(const TiXmlElement& element)
+{
+    return {QString::fromStdString(element.ValueStr()), vrx::xml::Attribute(element, "name"), element.Row()};
+}
+
+struct Outline
+{
+    QList<Element> top;          // the root's children
+    QList<Element> functionData; // the entries of the function data
+};
+
+Outline readOutline(const QString& path, const QByteArray& bytes)
+{
+    checkWellFormed(path, bytes);
+    TiXmlDocument document;
+    vrx::xml::Parse(bytes, document);
+    Outline outline;
+    if (const TiXmlElement* const root = document.RootElement()) {
+        for (const TiXmlElement* const element : vrx::xml::ChildElements(*root)) {
+            outline.top.append(elementOf(*element));
+            if (element->ValueStr() != "functionsdata")
+                continue;
+            for (const TiXmlElement* const entry : vrx::xml::ChildElements(*element)) {
+                if (entry->ValueStr() == "functiondata")
+                    outline.functionData.append(elementOf(*entry));
+            }
+        }
+    }
+    return outline;
+}
+
+bool isModuleElement(const QString& tag)
+{
+    return tag == u"codemodule" || tag == u"dlgmodule";
+}
+
+// A form's file holds one form, and the importer reads nothing else of it. One that begins with no form is
+// refused by the importer.
+void checkFormFile(const QString& path, const QByteArray& bytes)
+{
+    const QList<Element> elements = readOutline(path, bytes).top;
+    if (elements.size() < 2 || elements.first().tag != u"dlgmodule")
+        return;
+    const Element& extra = elements[1];
+    const QString lost = extra.tag == u"dlgmodule" ? QString("the second form \"%1\"").arg(extra.name)
+                                                   : QString("the element <%1>").arg(extra.tag);
+    throw CommandError(lineOf(path, extra.line), lost + " would be lost: a form's file holds one form");
 }
 
 IKJSProject& openDocument(Host& host, const QString& path, DocumentEvent event)
 {
     const QByteArray bytes = readFile(path);
-    const int modules = checkXml(path, bytes);
+    const QList<Element> elements = readOutline(path, bytes).top;
     IKJSProject& project = host.open(QFileInfo(path).fileName(), bytes, event);
-    if (project.GetModules()->GetCount() != modules)
+    if (project.GetModules()->GetCount() != std::ranges::count_if(elements, isModuleElement, &Element::tag))
         throw CommandError(path, "not all of its modules can be read");
     return project;
 }
 
 void importModule(IKJSProject& project, const QString& path)
 {
-    if (path.endsWith(ModuleFileExtension(ModuleType::Code)))
-        checkText(path, readFile(path));
+    const bool isCode = path.endsWith(ModuleFileExtension(ModuleType::Code));
+    const QByteArray bytes = isCode ? readFile(path) : QByteArray();
+    if (isCode)
+        checkText(path, bytes);
     else if (path.endsWith(ModuleFileExtension(ModuleType::Dialog)))
-        checkXml(path, readFile(path));
+        checkFormFile(path, readFile(path));
     else
         throw CommandError(path, "is neither a project document (.xml) nor a module file (.js, .uf)");
 
@@ -110,6 +167,8 @@ void importModule(IKJSProject& project, const QString& path)
         throw CommandError(path, QString("there is a module named \"%1\" already").arg(name));
     if (result != ModuleFileResult::Done || !NameModule(*last, name))
         throw CommandError(path, "cannot be imported");
+    if (const ComPtr code = Query<IKJSModuleCode>(last))
+        KeepModuleFileLines(*code, QString::fromUtf8(bytes));
 }
 
 } // namespace
@@ -130,9 +189,46 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
     return project;
 }
 
+// The reader of a project document skips elements that it does not know, and of some it keeps only the last;
+// the writer keeps the data of the project's macros only.
+void CheckDocumentIsKept(IKJSProject& project, const QStringList& files)
+{
+    static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
+    constexpr QStringView kMerged = u"functionsdata";
+
+    const auto document = std::ranges::find_if(files, IsProjectDocument);
+    if (document == files.end())
+        return;
+    const Outline outline = readOutline(*document, readFile(*document));
+    QStringList seen;
+    for (const Element& element : outline.top) {
+        const QString place = lineOf(*document, element.line);
+        if (kOnceOnly.contains(element.tag) && seen.contains(element.tag))
+            throw CommandError(place, QString("a second <%1> element would be lost").arg(element.tag));
+        if (!kOnceOnly.contains(element.tag) && element.tag != kMerged && !isModuleElement(element.tag))
+            throw CommandError(place, QString("the unknown element <%1> would be lost").arg(element.tag));
+        seen.append(element.tag);
+    }
+    for (const Element& entry : outline.functionData) {
+        if (!project.GetFunctions()->FindByName(Utf16(entry.name)))
+            throw CommandError(
+                lineOf(*document, entry.line),
+                QString("the data of \"%1\" would be lost: the project has no such macro").arg(entry.name));
+    }
+}
+
 bool IsProjectDocument(const QString& path)
 {
     return path.endsWith(".xml");
+}
+
+bool IsSameFile(const QString& path, const QString& other)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return stat(QFile::encodeName(path).constData(), &first) == 0
+           && stat(QFile::encodeName(other).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
 }
 
 QString ModuleFileExtension(ModuleType type)

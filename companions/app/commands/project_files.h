@@ -9,7 +9,13 @@
 IKJSProject& OpenProjectFiles(Host& host, const QStringList& files,
                               DocumentEvent event = DocumentEvent::OpenedWithoutEvents);
 
+// Throws where storing the project would lose a part of the project document among the files.
+void CheckDocumentIsKept(IKJSProject& project, const QStringList& files);
+
 bool IsProjectDocument(const QString& path);
+
+// Whether both paths name one file that exists, by its identity: through links, and however it is spelt.
+bool IsSameFile(const QString& path, const QString& other);
 
 // The extension of a module's file, with its dot.
 QString ModuleFileExtension(ModuleType type);

@@ -1,15 +1,22 @@
 #include "commands/commands.h"
 #include "commands/project_files.h"
 
+#include <os/regular_file.h>
 #include <os/replace_file.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
+#include <cerrno>
 #include <deque>
+#include <limits>
 #include <map>
+#include <optional>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,31 +39,76 @@ ModuleFiles planFiles(IKJSModules& modules, const QString& document)
     return files;
 }
 
+// The library writes a module's file to a path; this one is in memory, so that only the module's own file can
+// meet a full disk. None, with errno, when the module cannot be exported.
+std::optional<QByteArray> exportModule(IKJSProject& project, IKJSModuleBase& module)
+{
+    const os::Descriptor memory(memfd_create("module", MFD_CLOEXEC));
+    if (!memory)
+        return std::nullopt;
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(memory.get());
+    errno = 0;
+    if (project.ExportModule(Utf16(path), &module) != ModuleFileResult::Done) {
+        // The library tells no reason; its file in memory can fail only for want of memory or by a size
+        // limit.
+        if (errno == 0)
+            errno = ENOMEM;
+        return std::nullopt;
+    }
+    if (lseek(memory.get(), 0, SEEK_SET) != 0)
+        return std::nullopt;
+    // As much as a QByteArray can hold.
+    return os::ReadToEnd(memory.get(), std::numeric_limits<int>::max() - 1);
+}
+
 // Every file is written before the first takes its place, so a failure leaves the folder as it was. A
 // module's file that is no regular file, such as a pipe, is written into at once.
-void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& folder)
+void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& folder, const QString& document)
 {
-    const QTemporaryDir exported;
-    if (!exported.isValid())
-        throw CommandError(exported.path(), "cannot be written: " + exported.errorString());
-
     QStringList targets;
     std::deque<os::FileReplacement> replacements;
     for (const auto& [name, module] : files) {
         const QString target = folder.filePath(name);
+        if (IsSameFile(target, document))
+            throw CommandError(target, "is the project document to unpack, and would be lost");
         targets.append(target);
-        QFile file(exported.filePath(name));
-        if (project.ExportModule(Utf16(file.fileName()), module) != ModuleFileResult::Done
-            || !file.open(QIODevice::ReadOnly))
-            throw CommandError(target, "cannot be written");
-        if (os::FileReplacement& replacement = replacements.emplace_back(target);
-            !replacement.Write(file.readAll()))
+        const std::optional<QByteArray> bytes = exportModule(project, *module);
+        if (!bytes)
+            throw CommandError(target, "cannot be written: " + qt_error_string(errno));
+        if (os::FileReplacement& replacement = replacements.emplace_back(target); !replacement.Write(*bytes))
             throw CommandError(target, "cannot be written: " + replacement.ErrorString());
     }
     for (int index = 0; index < targets.size(); ++index) {
         if (!replacements[index].Commit())
             throw CommandError(targets[index], "cannot be written: " + replacements[index].ErrorString());
     }
+}
+
+void removeFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        rmdir(QFile::encodeName(folder).constData());
+}
+
+// Makes the folder and those above it, as mkdir -p does. Answers the folders made, the deepest first.
+QStringList makeFolders(const QString& path)
+{
+    QStringList made;
+    QString folder;
+    for (const QString& part : QDir::cleanPath(path).split(u'/')) {
+        folder += part;
+        // An absolute path begins with an empty part.
+        if (!folder.isEmpty() && mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+            made.prepend(folder);
+        } else if (const int reason = errno;
+                   !folder.isEmpty() && (reason != EEXIST || !QFileInfo(folder).isDir())) {
+            removeFolders(made);
+            throw CommandError(path, "cannot be made a folder: "
+                                         + qt_error_string(reason == EEXIST ? ENOTDIR : reason));
+        }
+        folder += u'/';
+    }
+    return made;
 }
 
 } // namespace
@@ -69,11 +121,9 @@ ExitStatus Unpack(const Options& options)
     IKJSProject& project = OpenProjectFiles(host, options.files);
     const ModuleFiles files = planFiles(*project.GetModules(), options.files.first());
 
-    const bool existed = QFileInfo::exists(options.output);
-    if (!QDir().mkpath(options.output))
-        throw CommandError(options.output, "cannot be made a folder");
-    auto removeNewFolder = qScopeGuard([&] { existed || QDir().rmdir(options.output); });
-    writeFiles(project, files, options.output);
-    removeNewFolder.dismiss();
+    const QStringList made = makeFolders(options.output);
+    auto removeNewFolders = qScopeGuard([&] { removeFolders(made); });
+    writeFiles(project, files, options.output, options.files.first());
+    removeNewFolders.dismiss();
     return ExitStatus::Done;
 }

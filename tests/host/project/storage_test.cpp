@@ -170,7 +170,7 @@ TEST_F(ModuleFile, IsNamedByItsHeaderOrElseByTheCaller)
     } cases[] = {
         {"a\n\tAttribute Module_Name=\" My Tools \"\nb", "My Tools", "a\nb"},
         {"a", "Given", "a"},
-        {"Attribute Module_Name = \"X\"\r\na", "Given", "Attribute Module_Name = \"X\"\na"},
+        {"Attribute Module_Name = \"X\"\r\na\r\n", "X", "a\n"},
         {"Attribute Module_Name = \"a/b\"\na", "Module1", "a"},
     };
     for (const auto& [content, name, text] : cases) {
