@@ -139,8 +139,9 @@ TEST_F(DebugCommand, PlacesCountTheLinesOfAModulesFile)
     EXPECT_THAT(zodar("debug h.js w.js --break h:2"), FailsWith(2, "h has no line 2 of code"));
     const CommandResult debugged =
         zodar("debug h.js w.js --break w:4", "where\nbreak h:6\ndelete w:4\ncontinue\ncontinue\n");
-    EXPECT_THAT(debugged.out,
-                Says("paused at w:4 in helper\n#0 helper at w:4\n#1 Main at h:5\nbreakpoint at h:6\n"
-                     "paused at h:6 in Main\n"))
-        << debugged.err;
+    EXPECT_EQ(debugged.status, 1);
+    EXPECT_THAT(
+        debugged.err.toStdString(),
+        testing::StartsWith("paused at w:4 in helper\n#0 helper at w:4\n#1 Main at h:5\nbreakpoint at h:6\n"
+                            "paused at h:6 in Main\nh:6:5: error: Error: boom\n"));
 }
