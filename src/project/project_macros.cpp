@@ -1,6 +1,7 @@
 // What a project keeps about its macros besides their code, and where a recorded one begins.
 
 #include "analysis/syntax/characters.h"
+#include "analysis/syntax/token_tables.h"
 #include "project/project.h"
 
 #include <zodar/recorder.h>
@@ -14,7 +15,20 @@ bool IsJSIdentifier(QStringView name)
            && std::ranges::all_of(name.mid(1), isPart);
 }
 
+// Words that a script outside strict mode may still declare a function by.
+bool isContextualKeyword(KJSLint::JSTokenType type)
+{
+    using enum KJSLint::JSTokenType;
+    return type == Static || type == Let || type == Await || type == Yield || type == Async;
+}
+
 } // namespace
+
+bool KZybProject::IsMacroName(QStringView name)
+{
+    const auto keyword = KJSLint::keywords().constFind(name.toString());
+    return IsJSIdentifier(name) && (keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword));
+}
 
 const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)
 {
@@ -63,7 +77,7 @@ bool KZybProject::RunMacroByShortcut(char16_t character)
 
 HRESULT KZybProject::StartRecording(const char16_t* name, const char16_t* description)
 {
-    if (!IsJSIdentifier(name))
+    if (!IsMacroName(name))
         return E_FAIL;
     const ComPtr self(this);
     if (!ShowUnlocked())
