@@ -22,12 +22,38 @@ bool isContextualKeyword(KJSLint::JSTokenType type)
     return type == Static || type == Let || type == Await || type == Yield || type == Async;
 }
 
+// The name as JavaScript reads it. The rule lets an identifier begin with a backslash, which JavaScript takes
+// only as an escape of four hexadecimal digits for a letter.
+std::optional<QString> unescaped(QStringView name)
+{
+    constexpr QStringView kEscape = u"\\u";
+    constexpr qsizetype kDigits = 4;
+    if (!name.startsWith(u'\\'))
+        return name.toString();
+    if (!name.startsWith(kEscape) || name.size() < kEscape.size() + kDigits)
+        return std::nullopt;
+
+    bool isNumber = false;
+    const QStringView digits = name.mid(kEscape.size(), kDigits);
+    const QChar letter(digits.toUShort(&isNumber, 16));
+    const auto isDigit = [](QChar unit) {
+        return unit.isDigit() || QStringView(u"abcdefABCDEF").contains(unit);
+    };
+    if (!isNumber || !std::ranges::all_of(digits, isDigit) || letter == u'\\'
+        || !KJSLint::isIdentifierStart(letter.unicode()))
+        return std::nullopt;
+    return QString(letter) + name.mid(kEscape.size() + kDigits).toString();
+}
+
 } // namespace
 
 bool KZybProject::IsMacroName(QStringView name)
 {
-    const auto keyword = KJSLint::keywords().constFind(name.toString());
-    return IsJSIdentifier(name) && (keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword));
+    const std::optional<QString> word = IsJSIdentifier(name) ? unescaped(name) : std::nullopt;
+    if (!word)
+        return false;
+    const auto keyword = KJSLint::keywords().constFind(*word);
+    return keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword);
 }
 
 const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)

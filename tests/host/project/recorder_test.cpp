@@ -42,8 +42,8 @@ TEST_F(Recording, StartsWithAnEmptyMacroInTheDefaultModule)
 TEST_F(Recording, RefusesANameThatCannotDeclareAFunction)
 {
     IKJSRecorder& recorder = *ide.GetRecorder();
-    for (const char16_t* name :
-         {u"my macro", static_cast<const char16_t*>(nullptr), u"", u"1a", u"if", u"class"}) {
+    for (const char16_t* name : {u"my macro", static_cast<const char16_t*>(nullptr), u"", u"1a", u"if",
+                                 u"class", u"\\q", u"\\u0069f", u"\\u00"}) {
         EXPECT_EQ(recorder.StartMacro(&project, name, nullptr), E_INVALIDARG) << printable(name);
         EXPECT_EQ(recorder.RecordStep(u"a();"), E_FAIL) << printable(name);
     }
