@@ -28,7 +28,11 @@ struct IKZybCodeDocument : IKCoreObject
 {
     static constexpr IID kIid{"5613544B-D464-457A-8472-E3EA3B1DB9FB"};
 
-    // The position and the anchor that the cursor should take; both -1 when there was nothing to do.
+    // One step is an EditBlock, or a run of single edits outside blocks that carry on from each other: typing
+    // on where the last insertion ended, or deleting on forwards or backwards, by whichever cursor. A line
+    // break joins no run, and neither does the first edit of an unmodified document.
+    // Undo and Redo answer the position and the anchor that the cursor should take; both -1 when there was
+    // nothing to do.
     virtual std::pair<int, int> Undo() = 0;
     virtual std::pair<int, int> Redo() = 0;
     // Null for a document that is on its own, or closed.

@@ -3,8 +3,9 @@
 // Macros: the named functions at the top level of the code modules.
 //
 // Functions are derived from the code. When it has changed, the next request for a list replaces all of them,
-// so hold one in a ComPtr to keep it; it then answers for its successor of the same name and parameters.
-// Whatever these interfaces return is lent.
+// so hold one in a ComPtr to keep it. It keeps its own name and parameters, and finds its place in the code
+// through its successor of the same name and parameters; without one it has none. Whatever these interfaces
+// return is lent.
 
 #include <com/variant.h>
 #include <zodar/core_interfaces.h>
@@ -39,11 +40,14 @@ struct IKJSFunction : IKCoreObject
     virtual const char16_t* GetName() = 0;
     virtual bool HasParameters() = 0;
 
-    // GetRange, Show and DeleteText answer S_FALSE when the code no longer holds the function.
+    // GetRange, Show and DeleteText answer S_FALSE, and the two Is…Inside false, when the code no longer
+    // holds the function.
     virtual HRESULT GetRange(int* startOffset, int* endOffset) = 0;
     // Shows the editor, with the cursor in the function's body.
     virtual HRESULT Show() = 0;
-    // The arguments stay the caller's. `result` may be null; the caller clears it.
+    // Calls the function that the code declares under this name when it runs, whatever its parameters. The
+    // `count` arguments stay the caller's; E_INVALIDARG for a negative count, or for none with a count above
+    // 0. `result` may be null; the caller clears it.
     virtual HRESULT Run(VARIANT* arguments, int count, VARIANT* result) = 0;
     virtual HRESULT DeleteText() = 0;
     virtual bool IsPositionInside(int offset) = 0;

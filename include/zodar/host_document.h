@@ -6,6 +6,8 @@
 #include <com/stream.h>
 #include <zodar/core_interfaces.h>
 
+#include <QFlags>
+
 struct IKHostDocument;
 struct IKZybControlObject;
 
@@ -60,3 +62,19 @@ enum class DocumentEvent : std::int32_t {
     Renamed = 4,
     Activated = 5,
 };
+
+// How the stored project of a document was damaged. The project opens with what could be read; saving it
+// writes over the rest.
+enum class DocumentDamage : std::uint32_t {
+    NotXml = 1,            // it is not XML, or cannot be read: nothing of it was loaded
+    CutShort = 2,          // it breaks off, or breaks down: what came before that was loaded
+    UnknownVersion = 4,    // another version wrote it, which may store what this one does not know
+    ModuleRenamed = 8,     // a module's name was taken, or failed CheckName(): it got a new module's name
+    ModuleRenumbered = 16, // a module's id was taken: it got a free one
+};
+using DocumentDamages = QFlags<DocumentDamage>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentDamages)
+
+// What IKJSIDE::OnDocumentEvent answers for a project opened from a damaged document: a success, since the
+// project is open. NotifyId::DocumentDamaged has said how before.
+inline constexpr HRESULT S_DOCUMENT_DAMAGED = MakeResult(0x00040200);

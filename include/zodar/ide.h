@@ -61,6 +61,8 @@ struct IKJSIDE : IKCoreObject
     // Loads the user-interface library and has it make the main window, as far as that is possible.
     virtual HRESULT EnsureMainWindow() = 0;
     virtual HRESULT Notify277() = 0;
+    // S_DOCUMENT_DAMAGED when it opened a project from a damaged document, which NotifyId::DocumentDamaged
+    // has described.
     virtual HRESULT OnDocumentEvent(IKHostDocument* document, DocumentEvent event) = 0;
     virtual IKJSProjects* GetProjects() = 0;
     // Else the first; null when there is none.

@@ -50,7 +50,8 @@ struct IKJSModuleBase : IKCoreObject
     // GetIDE, GetProject and GetWindow answer null once the module is closed.
     virtual IKJSIDE* GetIDE() = 0;
     virtual const char16_t* GetName() = 0;
-    // A name that is not available changes nothing. A code module then fails and announces NameRejected.
+    // A name that is not available changes nothing. A code module then fails and announces NameRejected; a
+    // form answers S_OK. A change of letter case alone is no change: it answers S_OK, and the name stays.
     virtual HRESULT SetName(const char16_t* name) = 0;
     virtual int GetId() = 0;
     virtual ModuleType GetType() = 0;

@@ -11,6 +11,7 @@
 
 #include <com/bstr.h>
 #include <zodar/core_interfaces.h>
+#include <zodar/host_document.h>
 
 #include <cstdint>
 #include <tuple>
@@ -83,6 +84,9 @@ enum class NotifyId : std::int32_t {
     MessageBox = 324,
     InputBox = 325,
     ConfirmLibraryLoad = 326,
+    // While a project opens from a damaged document, before OnDocumentEvent answers S_DOCUMENT_DAMAGED. The
+    // sender is the project.
+    DocumentDamaged = 400,
 
     // On a module's window; an exception outside every module on the IDE root.
     ScriptException = 328,
@@ -199,6 +203,7 @@ ZODAR_NOTIFY_RECORD(MessageBox, zutNotfiyArg4<const char16_t*, const char16_t*, 
 // The answer (a new BSTR, which the sender frees), prompt, title, default text (each may be null), x, y.
 ZODAR_NOTIFY_RECORD(InputBox, zutNotfiyArg6<BSTR*, const char16_t*, const char16_t*, const char16_t*, int, int>);
 ZODAR_NOTIFY_RECORD(ConfirmLibraryLoad, zutNotfiyArg2<bool*, const char16_t*>); // the answer, the path
+ZODAR_NOTIFY_RECORD(DocumentDamaged, zutNotfiyArg1<DocumentDamages>);
 ZODAR_NOTIFY_RECORD(ScriptException, zutNotfiyArg2<const char16_t*, const V8ExceptionDetail*>);
 ZODAR_NOTIFY_RECORD(DiagnosticViolated, zutNotfiyArg1<const KJSLint::SyntaxException*>);
 ZODAR_NOTIFY_RECORD(CodeDocUndoAvailable, zutNotfiyArg1<bool>);

@@ -48,7 +48,8 @@ struct IKJSProject : IKCoreObject
     virtual IKJSModules* GetModules() = 0;
     // Else the first; null when there is none.
     virtual IKJSModuleBase* GetActiveModule() = 0;
-    // The caller owns `*stream`. A project without content leaves it as it was.
+    // `*stream` must be null, else E_INVALIDARG. The caller owns the stream that it receives. A project
+    // without content leaves it null.
     virtual HRESULT SaveToStream(IStream** stream) = 0;
     virtual HRESULT ActivateProject() = 0;
 
@@ -56,8 +57,11 @@ struct IKJSProject : IKCoreObject
     virtual HRESULT Compile() = 0;
     // Compiles, and runs the top level, as far as that is not done. E_ABORT while the project is paused.
     virtual HRESULT PrepareExecution() = 0;
-    // The location's line is the module's, before and after. The caller frees `*id`. These two answer E_ABORT
-    // while the engine has no script to match.
+    // The location's line is the module's, before and after. The caller frees `*id`. Both answer E_ABORT
+    // until the top level has begun to run, by PrepareExecution() or a run (Compile() alone is not enough),
+    // and again after ResetState() or a new name; SetBreakPoint also after an edit, until the next run has
+    // compiled it, and E_FAIL after a compile that failed. A KTextBlock's breakpoint set meanwhile waits in
+    // its document for the next run.
     virtual HRESULT SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id) = 0;
     virtual HRESULT RemoveBreakPoint(const char16_t* id) = 0;
 

@@ -10,11 +10,14 @@ struct IKJSRecorder
 {
     virtual ~IKJSRecorder() = default;
 
-    // Appends an empty macro to the project's macro module, and opens it for recording.
+    // Appends an empty macro to the project's macro module, and opens it for recording. E_INVALIDARG, and
+    // nothing written, for a name that cannot declare a function: one that is no identifier, or a reserved
+    // word.
     virtual HRESULT StartMacro(IKJSProject* project, const char16_t* name, const char16_t* description) = 0;
     virtual HRESULT Stop() = 0;
 
-    // The rest fail while no macro is open. These two answer S_FALSE for an empty text.
+    // The rest fail while no macro is open. These two answer S_FALSE for a text without a line that is not
+    // empty: it writes nothing, and is no step.
     virtual HRESULT RecordContinuation(const char16_t* text) = 0;
     virtual HRESULT RecordStep(const char16_t* text) = 0;
     // Takes back the latest statement, if that was a continuation.

@@ -79,6 +79,8 @@ HRESULT KZybFunction::Show()
 
 HRESULT KZybFunction::Run(VARIANT* arguments, int count, VARIANT* result)
 {
+    if (count < 0 || (count > 0 && !arguments))
+        return E_INVALIDARG;
     const ComPtr self(this);
     const ComPtr project(GetProject());
     if (!project)

@@ -6,6 +6,15 @@
 
 #include <suite/xml.h>
 
+namespace {
+
+QString defaultNameOf(ModuleType type)
+{
+    return type == ModuleType::Code ? QStringLiteral("Module%1") : QStringLiteral("UserForm%1");
+}
+
+} // namespace
+
 IKJSModuleBase* KZybModules::FindByName(const char16_t* name)
 {
     return FindItem([wanted = QStringView(name)](IKJSModuleBase* module) {
@@ -21,7 +30,7 @@ IKJSModuleBase* KZybModules::FindById(int id)
 IKJSModuleBase* KZybModules::AddModule(ModuleType type, bool initFlag)
 {
     const ComPtr self(this);
-    const QString name = MakeModuleName(type == ModuleType::Code ? "Module%1" : "UserForm%1", type);
+    const QString name = MakeModuleName(defaultNameOf(type), type);
     const ComPtr module = createModule(type, name, FreeId(*this), initFlag);
     InsertModule(module.get());
     return module && !module->IsClosing() ? module.get() : nullptr;
@@ -54,21 +63,33 @@ void KZybModules::SaveXml(TiXmlElement& parent)
     }
 }
 
-void KZybModules::LoadModule(const TiXmlElement& element)
+DocumentDamages KZybModules::LoadModule(const TiXmlElement& element)
 {
     const bool isCode = element.ValueStr() == KZybModuleCode::kElement;
     if (!isCode && element.ValueStr() != KZybModuleDialog::kElement)
-        return;
+        return {};
 
-    const ComPtr module =
-        createModule(isCode ? ModuleType::Code : ModuleType::Dialog, vrx::xml::Attribute(element, "name"),
-                     vrx::xml::IntAttribute(element, "id"), false);
+    const ModuleType type = isCode ? ModuleType::Code : ModuleType::Dialog;
+    DocumentDamages damage;
+    QString name = vrx::xml::Attribute(element, "name");
+    if (!CheckName(name) || FindByName(Utf16(name))) {
+        name = MakeModuleName(defaultNameOf(type), type);
+        damage |= DocumentDamage::ModuleRenamed;
+    }
+    int id = vrx::xml::IntAttribute(element, "id");
+    if (FindById(id)) {
+        id = FreeId(*this);
+        damage |= DocumentDamage::ModuleRenumbered;
+    }
+
+    const ComPtr module = createModule(type, name, id, false);
     if (!module)
-        return;
+        return damage;
     if (dynamic_cast<IKStoredModule&>(*module).LoadXml(element))
         InsertModule(module.get());
     else
         module->Close();
+    return damage;
 }
 
 QString KZybModules::MakeModuleName(const QString& format, ModuleType type)

@@ -19,8 +19,9 @@ public:
 
     // Appends each module's element.
     void SaveXml(TiXmlElement& parent);
-    // Adds the module that the element stores, if it is a module's.
-    void LoadModule(const TiXmlElement& element);
+    // Adds the module that the element stores, if it is a module's. A name or an id that the project cannot
+    // tell from another's is replaced, as AddModule() would choose it, and that is answered.
+    DocumentDamages LoadModule(const TiXmlElement& element);
 
     // The modules of one class, in order, held.
     template <class Module>

@@ -57,7 +57,8 @@ public:
 
     // project_document.cpp
     HRESULT SaveToStream(IStream** stream) override;
-    void LoadFromStream(IStream& stream);
+    // Reads what it can. How the document was damaged, if it was.
+    DocumentDamages LoadFromStream(IStream& stream);
 
     // project_files.cpp
     ModuleFileResult ImportModule(const char16_t* path, QString* name) override;
@@ -73,6 +74,8 @@ public:
     bool RunMacroByShortcut(char16_t character) override;
     HRESULT StartRecording(const char16_t* name, const char16_t* description) override;
     IKJSModuleCode* GetMacroModule() override;
+    // An identifier that JavaScript does not reserve, so that `function NAME()` declares it.
+    static bool IsMacroName(QStringView name);
     // Shows the editor, and has it ask for the password if the project is locked. False when it stays so.
     bool ShowUnlocked();
 

@@ -27,6 +27,9 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
 {
     if (!stream)
         return E_POINTER;
+    // It might be a stream that the caller still owns, or no stream at all.
+    if (*stream)
+        return E_INVALIDARG;
     const ComPtr self(this);
     RebuildFunctions();
     if (!HasContent())
@@ -50,15 +53,27 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
     return S_OK;
 }
 
-void KZybProject::LoadFromStream(IStream& stream)
+DocumentDamages KZybProject::LoadFromStream(IStream& stream)
 {
+    const std::optional<QByteArray> bytes = ReadWholeStream(stream);
     TiXmlDocument document;
-    xml::Parse(ReadWholeStream(stream).value_or(QByteArray()), document);
-    if (!document.RootElement())
-        return;
+    const bool broken = !bytes || xml::Parse(*bytes, document).has_value();
+    const TiXmlElement* const root = document.RootElement();
+    if (!root) {
+        // A stream without a document holds no project, and loses none when it is written.
+        const bool blank = bytes && bytes->trimmed().isEmpty();
+        return broken && !blank ? DocumentDamage::NotXml : DocumentDamages();
+    }
+
+    DocumentDamages damage;
+    if (broken)
+        damage |= DocumentDamage::CutShort;
+    if (const std::string* const version = root->Attribute(std::string("version"));
+        version && QString::fromStdString(*version) != QStringView(m_ide->GetVersion()))
+        damage |= DocumentDamage::UnknownVersion;
 
     std::optional<int> activeModule;
-    for (const TiXmlElement* const element : xml::ChildElements(*document.RootElement())) {
+    for (const TiXmlElement* const element : xml::ChildElements(*root)) {
         const std::string& kind = element->ValueStr();
         if (kind == "property") {
             loadProperty(*element, m_property);
@@ -73,11 +88,12 @@ void KZybProject::LoadFromStream(IStream& stream)
         } else if (kind == "functionsdata") {
             LoadFunctionsData(*element);
         } else {
-            m_modules->LoadModule(*element);
+            damage |= m_modules->LoadModule(*element);
         }
     }
     if (activeModule)
         m_modules->SetActiveItem(m_modules->FindById(*activeModule), nullptr);
+    return damage;
 }
 
 void KZybProject::SaveFunctionsData(TiXmlElement& parent)

@@ -1,6 +1,7 @@
 // What a project keeps about its macros besides their code, and where a recorded one begins.
 
 #include "analysis/syntax/characters.h"
+#include "analysis/syntax/token_tables.h"
 #include "project/project.h"
 
 #include <zodar/recorder.h>
@@ -14,7 +15,46 @@ bool IsJSIdentifier(QStringView name)
            && std::ranges::all_of(name.mid(1), isPart);
 }
 
+// Words that a script outside strict mode may still declare a function by.
+bool isContextualKeyword(KJSLint::JSTokenType type)
+{
+    using enum KJSLint::JSTokenType;
+    return type == Static || type == Let || type == Await || type == Yield || type == Async;
+}
+
+// The name as JavaScript reads it. The rule lets an identifier begin with a backslash, which JavaScript takes
+// only as an escape of four hexadecimal digits for a letter.
+std::optional<QString> unescaped(QStringView name)
+{
+    constexpr QStringView kEscape = u"\\u";
+    constexpr qsizetype kDigits = 4;
+    if (!name.startsWith(u'\\'))
+        return name.toString();
+    if (!name.startsWith(kEscape) || name.size() < kEscape.size() + kDigits)
+        return std::nullopt;
+
+    bool isNumber = false;
+    const QStringView digits = name.mid(kEscape.size(), kDigits);
+    const QChar letter(digits.toUShort(&isNumber, 16));
+    const auto isDigit = [](QChar unit) {
+        return unit.isDigit() || QStringView(u"abcdefABCDEF").contains(unit);
+    };
+    if (!isNumber || !std::ranges::all_of(digits, isDigit) || letter == u'\\'
+        || !KJSLint::isIdentifierStart(letter.unicode()))
+        return std::nullopt;
+    return QString(letter) + name.mid(kEscape.size() + kDigits).toString();
+}
+
 } // namespace
+
+bool KZybProject::IsMacroName(QStringView name)
+{
+    const std::optional<QString> word = IsJSIdentifier(name) ? unescaped(name) : std::nullopt;
+    if (!word)
+        return false;
+    const auto keyword = KJSLint::keywords().constFind(*word);
+    return keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword);
+}
 
 const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)
 {
@@ -63,7 +103,7 @@ bool KZybProject::RunMacroByShortcut(char16_t character)
 
 HRESULT KZybProject::StartRecording(const char16_t* name, const char16_t* description)
 {
-    if (!IsJSIdentifier(name))
+    if (!IsMacroName(name))
         return E_FAIL;
     const ComPtr self(this);
     if (!ShowUnlocked())

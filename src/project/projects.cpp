@@ -14,7 +14,7 @@ IKJSProject* KZybProjects::GetItemById(IKHostDocument* document)
 
 IKJSProject* KZybProjects::AddProject(IKHostDocument* document, DocumentEvent kind)
 {
-    return addProject(document, kind, nullptr);
+    return addProject(document, kind, nullptr, nullptr);
 }
 
 void KZybProjects::OnItemActivated(IKCoreObject* item)
@@ -23,20 +23,21 @@ void KZybProjects::OnItemActivated(IKCoreObject* item)
         engineProject->Activate();
 }
 
-IKJSProject* KZybProjects::OpenProject(IKHostDocument* document, DocumentEvent kind, IStream& stored)
+IKJSProject* KZybProjects::OpenProject(IKHostDocument* document, DocumentEvent kind, IStream& stored,
+                                       DocumentDamages* damage)
 {
-    return addProject(document, kind, &stored);
+    return addProject(document, kind, &stored, damage);
 }
 
-IKJSProject* KZybProjects::addProject(IKHostDocument* document, DocumentEvent kind, IStream* stored)
+IKJSProject* KZybProjects::addProject(IKHostDocument* document, DocumentEvent kind, IStream* stored,
+                                      DocumentDamages* damage)
 {
     if (!document || IsClosing())
         return nullptr;
 
     const ComPtr project = nubo::KComObject<KZybProject>::Create(Internals(*ParentAs<IKJSIDE>(*this)));
     project->Init(*document, kind);
-    if (stored)
-        project->LoadFromStream(*stored);
+    const DocumentDamages loss = stored ? project->LoadFromStream(*stored) : DocumentDamages();
     if (project->IsClosing())
         return nullptr;
 
@@ -44,6 +45,11 @@ IKJSProject* KZybProjects::addProject(IKHostDocument* document, DocumentEvent ki
     AnnounceProject(*project->GetIDE(), *project);
     if ((stored || kind != DocumentEvent::OpenedBare) && !project->HasContent())
         project->GetModules()->AddModule(ModuleType::Code, true);
+    // Told once the project is whole, so that whoever hears it sees what a save would write.
+    if (loss && !project->IsClosing())
+        Notify<NotifyId::DocumentDamaged>(*project->GetIDE(), project.get(), loss);
+    if (damage)
+        *damage = loss;
     return project->IsClosing() ? nullptr : project.get();
 }
 

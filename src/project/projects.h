@@ -14,11 +14,14 @@ public:
     IKJSProject* GetActiveProject() override { return CurrentItem(*this); }
     void OnItemActivated(IKCoreObject* item) override;
 
-    // AddProject() for a document that has a stored project.
-    IKJSProject* OpenProject(IKHostDocument* document, DocumentEvent kind, IStream& stored);
+    // AddProject() for a document that has a stored project. `*damage` receives how that was damaged, which
+    // has been announced.
+    IKJSProject* OpenProject(IKHostDocument* document, DocumentEvent kind, IStream& stored,
+                             DocumentDamages* damage);
 
 private:
-    IKJSProject* addProject(IKHostDocument* document, DocumentEvent kind, IStream* stored);
+    IKJSProject* addProject(IKHostDocument* document, DocumentEvent kind, IStream* stored,
+                            DocumentDamages* damage);
 };
 
 // Tells the editor that the project is open, and which of its modules is active.

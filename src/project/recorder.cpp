@@ -1,11 +1,24 @@
 #include "project/recorder.h"
 
+#include "project/project.h"
+
 #include <QScopedValueRollback>
 
 namespace {
 
 constexpr unsigned kRingSize = 9;
 constexpr unsigned kLatestStatement = kRingSize;
+
+// A statement is written line by line, and empty lines are left out.
+QStringList linesOf(const QString& text)
+{
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+bool writesNothing(const char16_t* text)
+{
+    return linesOf(QStringView(text).toString()).isEmpty();
+}
 
 QString commentLine(QString text)
 {
@@ -19,6 +32,9 @@ HRESULT KZybRecorder::StartMacro(IKJSProject* project, const char16_t* name, con
     const ComPtr held(project);
     if (!project)
         return E_FAIL;
+    // The name is written as code, where anything else would break the whole project's script.
+    if (!KZybProject::IsMacroName(QStringView(name)))
+        return E_INVALIDARG;
     Stop();
 
     const ComPtr module(dynamic_cast<KZybModuleCode*>(project->GetMacroModule()));
@@ -48,6 +64,8 @@ HRESULT KZybRecorder::RecordContinuation(const char16_t* text)
 {
     if (!m_module)
         return E_FAIL;
+    if (writesNothing(text))
+        return S_FALSE;
     SetStepMark(kLatestStatement);
     m_continuation = true;
     return InsertStatement(QStringView(text).toString());
@@ -57,6 +75,9 @@ HRESULT KZybRecorder::RecordStep(const char16_t* text)
 {
     if (!m_module)
         return E_FAIL;
+    // It would take a slot of the ring that taking it back empties nothing.
+    if (writesNothing(text))
+        return S_FALSE;
     SetStepMark(kLatestStatement);
     SetStepMark(m_step);
     m_continuation = false;
@@ -136,11 +157,12 @@ void KZybRecorder::InsertSkeleton(const QString& name, const QString& descriptio
 
 HRESULT KZybRecorder::InsertStatement(const QString& text)
 {
-    if (text.isEmpty())
+    const QStringList lines = linesOf(text);
+    if (lines.isEmpty())
         return S_FALSE;
 
     const QScopedValueRollback ownEdit(m_inOwnEdit, true);
-    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : lines) {
         KTextCursor cursor(m_insertionPoint.block());
         const EditBlock oneUndoStep(cursor);
         cursor.insertText(line + '\n');

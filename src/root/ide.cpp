@@ -279,9 +279,10 @@ HRESULT KJSIDE::onDocumentOpened(IKHostDocument& document, DocumentEvent kind)
 {
     ComPtr project(m_projects->GetItemById(&document));
     const bool isNew = !project;
+    DocumentDamages damage;
     if (isNew) {
         const ComPtr stored = document.GetMacroStream();
-        project = stored ? m_projects->OpenProject(&document, kind, *stored)
+        project = stored ? m_projects->OpenProject(&document, kind, *stored, &damage)
                          : m_projects->AddProject(&document, kind);
     } else if (kind == DocumentEvent::OpenedWithoutEvents) {
         project->DisconnectEvents();
@@ -293,5 +294,5 @@ HRESULT KJSIDE::onDocumentOpened(IKHostDocument& document, DocumentEvent kind)
         project->SetMode(0);
     if (IJSHostService* const service = isNew ? GetHostService() : nullptr)
         service->OnProjectCreated(&document);
-    return S_OK;
+    return damage ? S_DOCUMENT_DAMAGED : S_OK;
 }

@@ -73,8 +73,8 @@ TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)
         {"pack bad.js", "\"x/y\" cannot be the name"},
         {"pack latin.js", "latin.js:2: error: this is not UTF-8"},
         {"pack code.uf", "holds no form"},
-        {"unpack escape.xml", "\"../x\" is no plain file name"},
-        {"unpack twice.xml", "would share the file \"m.js\""},
+        {"unpack escape.xml", "escape.xml: error: a module's name is taken, or cannot be"},
+        {"unpack twice.xml", "twice.xml: error: a module's name is taken, or cannot be"},
         {"unpack a.js", "is no project document"},
     };
     for (const auto& [arguments, message] : cases) {

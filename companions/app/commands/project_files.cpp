@@ -132,11 +132,39 @@ void checkFormFile(const QString& path, const QByteArray& bytes)
     throw CommandError(lineOf(path, extra.line), lost + " would be lost: a form's file holds one form");
 }
 
+// Hears whether the library gave a module of the document another name than the one that it stores. A fresh
+// id goes unseen, since nothing on the command line names a module by its id.
+class RenameReport final : public IKCoreNotifyFilter
+{
+public:
+    explicit RenameReport(IKJSIDE& ide) : m_ide(&ide) { m_ide->AdviseSink(this); }
+    RenameReport(const RenameReport&) = delete;
+    RenameReport& operator=(const RenameReport&) = delete;
+    ~RenameReport() override { m_ide->UnadviseSink(this); }
+
+    bool OnNotify(zutNotify* notify) override
+    {
+        if (notify->id == NotifyId::DocumentDamaged
+            && NotifyCast<NotifyId::DocumentDamaged>(*notify).arg1.testFlag(DocumentDamage::ModuleRenamed))
+            m_renamed = true;
+        return true;
+    }
+
+    bool renamed() const { return m_renamed; }
+
+private:
+    ComPtr<IKJSIDE> m_ide;
+    bool m_renamed = false;
+};
+
 IKJSProject& openDocument(Host& host, const QString& path, DocumentEvent event)
 {
     const QByteArray bytes = readFile(path);
     const QList<Element> elements = readOutline(path, bytes).top;
+    const RenameReport report(host.ide());
     IKJSProject& project = host.open(QFileInfo(path).fileName(), bytes, event);
+    if (report.renamed())
+        throw CommandError(path, "a module's name is taken, or cannot be a module's name");
     if (project.GetModules()->GetCount() != std::ranges::count_if(elements, isModuleElement, &Element::tag))
         throw CommandError(path, "not all of its modules can be read");
     return project;

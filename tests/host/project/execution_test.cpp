@@ -106,6 +106,32 @@ TEST_F(Execution, IsRefusedByTheRootAndThenByTheDocument)
     EXPECT_EQ(forbidden.GetState(), ProjectState::None);
 }
 
+TEST_F(Execution, RefusesArgumentsThatAreNotThere)
+{
+    addModule("var runs = 0;\nfunction Count(a) { return ++runs; }");
+    IKJSFunction& macro = *function(u"Count");
+    VARIANT one = number(1);
+    const std::pair<VARIANT*, int> refused[] = {{nullptr, 1}, {nullptr, 3}, {&one, -1}, {nullptr, -1}};
+    for (const auto& [arguments, count] : refused) {
+        ScopedVariant result;
+        EXPECT_EQ(macro.Run(arguments, count, &result), E_INVALIDARG) << count;
+    }
+    EXPECT_EQ(run(macro, {"x"}), "1");
+}
+
+TEST_F(Execution, RunsWhatNowBearsTheNameOfAHeldFunction)
+{
+    IKJSModuleCode& module = addModule("function Greet(a) { return 'one'; }");
+    const ComPtr held(function(u"Greet"));
+    module.GetDocument()->SetPlainText("function Greet(a, b) { return 'two'; }");
+
+    int start = 0;
+    int end = 0;
+    EXPECT_EQ(held->GetRange(&start, &end), S_FALSE);
+    EXPECT_EQ(held->GetParamCount(), 1);
+    EXPECT_EQ(run(*held), "two");
+}
+
 TEST_F(Execution, StartsByShortcutStraightAfterLoading)
 {
     addModule("var ran = 'no';\nfunction Needy(a) {}\nfunction Quick() { ran = 'yes'; }");

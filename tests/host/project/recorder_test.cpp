@@ -39,6 +39,23 @@ TEST_F(Recording, StartsWithAnEmptyMacroInTheDefaultModule)
     EXPECT_EQ(TextOf(module), "var x = 1;\n/**\n * Next Macro\n */\nfunction Next()\n{\n\n}\n");
 }
 
+TEST_F(Recording, RefusesANameThatCannotDeclareAFunction)
+{
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    for (const char16_t* name : {u"my macro", static_cast<const char16_t*>(nullptr), u"", u"1a", u"if",
+                                 u"class", u"\\q", u"\\u0069f", u"\\u00"}) {
+        EXPECT_EQ(recorder.StartMacro(&project, name, nullptr), E_INVALIDARG) << printable(name);
+        EXPECT_EQ(recorder.RecordStep(u"a();"), E_FAIL) << printable(name);
+    }
+    EXPECT_EQ(project.StartRecording(u"if", nullptr), E_FAIL);
+    EXPECT_EQ(modules.GetCount(), 0);
+
+    // Words that only strict code reserves still name a function.
+    EXPECT_EQ(recorder.StartMacro(&project, u"async", nullptr), S_OK);
+    recorder.RecordStep(u"return 1;");
+    EXPECT_EQ(run(project, "async"), "1");
+}
+
 TEST_F(Recorder, TakesBackContinuationsAndSteps)
 {
     recorder.RecordStep(u"a();\n\nb();");
@@ -49,10 +66,15 @@ TEST_F(Recorder, TakesBackContinuationsAndSteps)
     EXPECT_EQ(recorder.UndoLastStep(), S_OK);
     recorder.RecordStep(u"e();");
     recorder.RecordContinuation(u"f();");
-    EXPECT_EQ(recorder.RecordStep(u""), S_FALSE);
     EXPECT_EQ(body(), "a();\nb();\ne();\nf();\n");
 
-    recorder.UndoSteps(2);
+    // What writes nothing is neither a step nor the latest statement.
+    EXPECT_EQ(recorder.RecordContinuation(u"\n"), S_FALSE);
+    EXPECT_EQ(recorder.UndoLastStep(), S_OK);
+    EXPECT_EQ(body(), "a();\nb();\ne();\n");
+    for (const char16_t* nothing : {u"", u"\n\n", static_cast<const char16_t*>(nullptr)})
+        EXPECT_EQ(recorder.RecordStep(nothing), S_FALSE);
+    recorder.UndoSteps(1);
     EXPECT_EQ(body(), "a();\nb();\n");
 }
 

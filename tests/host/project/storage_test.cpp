@@ -8,6 +8,46 @@ namespace {
 
 using ProjectDocument = ProjectTest;
 
+// Opens documents as a host does, hearing how they were damaged.
+class DamagedDocument : public ProjectTest
+{
+protected:
+    ~DamagedDocument() override
+    {
+        for (const ComPtr<KHostDocument>& document : m_documents) {
+            ide.OnDocumentEvent(document.get(), DocumentEvent::Closed);
+            document->Close();
+        }
+    }
+
+    struct Opened
+    {
+        HRESULT result = E_FAIL;
+        std::vector<DocumentDamages> heard;
+        IKJSProject* project = nullptr;
+    };
+
+    Opened open(const QByteArray& stored)
+    {
+        Opened opened;
+        const Sink listener(ide, [&](zutNotify& notify) {
+            if (notify.id == NotifyId::DocumentDamaged) {
+                opened.heard.push_back(NotifyCast<NotifyId::DocumentDamaged>(notify).arg1);
+                EXPECT_EQ(notify.sender, ide.GetProjects()->GetItem(ide.GetProjects()->GetCount() - 1));
+            }
+        });
+        const ComPtr document =
+            m_documents.emplace_back(nubo::KComObject<KHostDocument>::Create("Stored", stored));
+        document->Init(&host.application());
+        opened.result = ide.OnDocumentEvent(document.get(), DocumentEvent::Opened);
+        opened.project = ide.GetProjects()->GetItemById(document.get());
+        return opened;
+    }
+
+private:
+    std::vector<ComPtr<KHostDocument>> m_documents;
+};
+
 class ModuleFile : public ProjectTest
 {
 protected:
@@ -111,7 +151,7 @@ TEST_F(ProjectDocument, IsReadTolerantly)
         <unknown/><codemodule name="A"/><codemodule name="cut off)");
 
     EXPECT_EQ(printable(loaded.GetName()), "Project");
-    EXPECT_THAT(NamesOf(loaded.GetModules()), ElementsAre("A", "A", ""));
+    EXPECT_THAT(NamesOf(loaded.GetModules()), ElementsAre("A", "Module2", "Module3"));
     IKZybCodeDocument& text = *Query<IKJSModuleCode>(loaded.GetActiveModule())->GetDocument();
     EXPECT_EQ(text.FirstBlock().breakPointStatus(), BreakPointStatus::Disabled);
     EXPECT_THAT(text.GetEnabledBreakPoints(), IsEmpty());
@@ -120,6 +160,83 @@ TEST_F(ProjectDocument, IsReadTolerantly)
     for (const QByteArray& unusable :
          {QByteArray("no XML"), "<d><codemodule/>" + QByteArray("<a>").repeated(100'000)})
         EXPECT_TRUE(SaveProject(host.open("Unusable", unusable)).isNull());
+}
+
+TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
+{
+    using enum DocumentDamage;
+    const struct
+    {
+        QByteArray stored;
+        DocumentDamages damage;
+        QStringList modules;
+    } cases[] = {
+        {"no XML", NotXml, {"Module1"}},
+        {"\x89PNG\r\n\x1A\n", NotXml, {"Module1"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"><codetext>a();</codetext></codemodule>
+            <codemodule name="B" id="2"><codetext>b)",
+         CutShort,
+         {"A", "B"}},
+        {R"(<document version="3.0"><codemodule name="A" id="1"/></document>)", UnknownVersion, {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document)", CutShort, {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document>)", {}, {"A"}},
+        {"", {}, {"Module1"}},
+        {"  \n", {}, {"Module1"}},
+    };
+    for (const auto& [stored, damage, names] : cases) {
+        const Opened opened = open(stored);
+        EXPECT_EQ(opened.result, damage ? S_DOCUMENT_DAMAGED : S_OK) << stored.toStdString();
+        EXPECT_EQ(opened.heard, damage ? std::vector{damage} : std::vector<DocumentDamages>())
+            << stored.toStdString();
+        ASSERT_NE(opened.project, nullptr);
+        EXPECT_EQ(NamesOf(opened.project->GetModules()), names) << stored.toStdString();
+    }
+}
+
+TEST_F(DamagedDocument, GivesModulesThatCannotBeToldApartANameAndAnIdOfTheirOwn)
+{
+    const Opened opened = open(R"(<document version="2.0"><activemodule>1</activemodule>
+        <codemodule name="M" id="1"><codetext>first();</codetext></codemodule>
+        <codemodule name="m" id="1"><codetext>second();</codetext></codemodule>
+        <dlgmodule name="a:b" id="2"/>
+        <codemodule name=" " id="4"><codetext>third();</codetext></codemodule>
+        <codemodule name="Fine" id="5"/></document>)");
+
+    using enum DocumentDamage;
+    EXPECT_EQ(opened.result, S_DOCUMENT_DAMAGED);
+    EXPECT_EQ(opened.heard, std::vector{ModuleRenamed | ModuleRenumbered});
+    IKJSModules& loaded = *opened.project->GetModules();
+    EXPECT_THAT(NamesOf(&loaded), ElementsAre("M", "Module2", "UserForm1", "Module3", "Fine"));
+    QStringList ids;
+    QStringList texts;
+    for (int index = 0; IKJSModuleBase* const module = loaded.GetItem(index); ++index) {
+        ids.append(QString::number(module->GetId()));
+        if (module->GetType() == ModuleType::Code)
+            texts.append(TextOf(*module));
+    }
+    EXPECT_THAT(ids, ElementsAre("1", "2", "3", "4", "5"));
+    EXPECT_THAT(texts, ElementsAre("first();", "second();", "third();", ""));
+    EXPECT_EQ(opened.project->GetActiveModule(), loaded.GetItem(0));
+
+    // What was mended is stored so, and opens cleanly.
+    EXPECT_EQ(open(SaveProject(*opened.project)).result, S_OK);
+}
+
+TEST_F(ProjectDocument, IsSavedOnlyIntoAStreamOfItsOwn)
+{
+    addModule("a();");
+    ComPtr<IStream> earlier = CreateMemoryStream("kept");
+    IStream* given = earlier.get();
+    EXPECT_EQ(project.SaveToStream(&given), E_INVALIDARG);
+    EXPECT_EQ(given, earlier.get());
+    EXPECT_EQ(ReadWholeStream(*earlier), "kept");
+    EXPECT_TRUE(project.IsModified());
+
+    IStream* saved = nullptr;
+    EXPECT_EQ(project.SaveToStream(&saved), S_OK);
+    ASSERT_NE(saved, nullptr);
+    saved->Release();
+    EXPECT_EQ(project.SaveToStream(nullptr), E_POINTER);
 }
 
 TEST_F(ModuleFile, CarriesAModuleOutAndInAgain)
