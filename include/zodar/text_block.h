@@ -91,6 +91,8 @@ private:
     KFoldIndentMap& getFoldIndentMap();
     KHiddenMap& getHiddenMap();
     void removeEngineBreakPoints();
+    // Not once the document is closed.
+    bool marksMayChange() const;
 
     KZybCodeDocument* m_document = nullptr;
     int m_index = 0;
