@@ -216,3 +216,55 @@ TEST_F(Folding, TypingOpensAFoldAfterOthersWentAway)
         EXPECT_EQ(shown().size(), document.BlockCount()) << going;
     }
 }
+
+// Both regions are folded. An edit that touches a hidden line, from any cursor, shows it.
+TEST_F(Folding, AnEditShowsTheHiddenLinesThatItTouches)
+{
+    const auto typeAt = [&](KTextCursor& at, int number) {
+        at.setPosition(line(number).position() + 2);
+        at.insertText("x");
+    };
+    const struct
+    {
+        const char* edit;
+        std::function<void()> run;
+        const char* shown;
+    } cases[] = {
+        {"typing", [&] { typeAt(cursor, 1); }, "012456"},
+        {"typing in both", [&] { typeAt(cursor, kInner + 1); }, "0123456"},
+        {"another cursor",
+         [&] {
+             KTextCursor other(&document, 0);
+             typeAt(other, kInner + 1);
+         },
+         "0123456"},
+        {"a line break",
+         [&] {
+             cursor.setPosition(line(1).position() + 2);
+             cursor.insertBlock();
+         },
+         "0123567"},
+        {"a removal across lines",
+         [&] {
+             select(1, kInner);
+             cursor.removeSelectedText();
+         },
+         "01345"},
+        {"a backspace",
+         [&] {
+             cursor.setPosition(line(kInner + 1).position() + 2);
+             cursor.deletePreviousChar();
+         },
+         "0123456"},
+    };
+    for (const auto& [edit, run, expected] : cases) {
+        document.SetPlainText(code);
+        regions.updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+        regions.updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+        fold(kInner);
+        fold(kOuter);
+        ASSERT_EQ(shown(), "056");
+        run();
+        EXPECT_EQ(shown(), expected) << edit;
+    }
+}
