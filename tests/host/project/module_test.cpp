@@ -312,7 +312,14 @@ TEST_F(Window, FoldsOnItsOwnAndLeavesNoFoldsToItsSuccessor)
     EXPECT_LT(window->GetVisibleLineCount(), 4);
     EXPECT_EQ(other.GetVisibleLineCount(), 4);
 
+    // A closed window that is still held folds no more, and its successor takes its id.
+    const ComPtr closed(window);
     window->Close();
+    KFoldableBlocks& late = *closed->GetFoldableBlocks();
+    late.updateBlock(head, module.GetDocument()->LastBlock(), KJSLint::JSTokenType::BraceR);
+    late.setBlockFoldedStatus(head, true);
     window = module.GetWindows()->CreateWindow(false);
+    ASSERT_EQ(window->GetId(), closed->GetId());
     EXPECT_TRUE(head.next().isVisible(window));
+    EXPECT_EQ(window->GetVisibleLineCount(), 4);
 }
