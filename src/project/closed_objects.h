@@ -2,12 +2,12 @@
 
 // What a closed object refuses. Somebody may still hold a project, a module or a window after Close(); the
 // operations that would change it, run it or write it out answer a failure then, and do nothing. Each family
-// lists them once here, and its objects are made as the class below, so that no operation needs a check of
+// lists them once here, and its objects are made as its class below, so that no operation needs a check of
 // its own. Reading still works, and what tidies up (ReleaseForm, UnloadForms, LeaveEngineScope, ResetState,
 // DisconnectEvents, ReleaseApiObjects, RemoveBreakPoint) goes on working, since a close runs it.
 //
-// A code document refuses edits in KZybCodeDocument::acceptsEdits(), which its cursors and lines share, and a
-// function reaches everything through its module, which it loses when the module closes.
+// A code document refuses changes in KZybCodeDocument::acceptsEdits() and isOpen(), which its cursors and
+// lines ask too; a function reaches everything through its module, which it loses when the module closes.
 
 #include "project/module_code.h"
 #include "project/module_dialog.h"
