@@ -44,7 +44,8 @@ struct IKJSCodeAnalyzer
                                    int flags) = 0;
     virtual bool GetMemberList(IKJSModuleCode* module, int* position, QString* prefix, CompletionList* out,
                                int flags) = 0;
-    // The names that the innermost scope itself declares.
+    // The names that the innermost scope around the position itself declares: a block's, a function's with
+    // those of its body, or the top level's. False for a null module and a position outside the text.
     virtual bool GetScopeNames(IKJSModuleCode* module, int position, QSet<QString>* names) = 0;
     // "name : type", or a signature with optional parameters in <i> and the current one in <b>.
     virtual QString GetQuickInfo(IKJSModuleCode* module, int position, QuickInfoMode mode) = 0;

@@ -6,7 +6,9 @@
 // empty document has length 1. The module owns its document.
 //
 // Notifications go to the module's windows first. While CodeDocBlock… and the undo notifications announce
-// the steps of a change, the document can be read, but it refuses further edits.
+// the steps of a change, the document can be read, but it refuses further edits. Once it is closed, with its
+// module or on its own, it refuses every change for good: its operations fail with E_ACCESSDENIED, and its
+// cursors and lines change nothing.
 
 #include <zodar/breakpoint.h>
 #include <zodar/core_interfaces.h>

@@ -91,7 +91,8 @@ struct IKCoreObject : IUnknown,
     virtual IKCoreObjects* GetReference(int index) = 0;
     virtual int GetReferenceCount() = 0;
     // Announces the end of this object and its descendants, then takes them out of the tree and out of every
-    // collection. Closing again does nothing.
+    // collection. Closing again does nothing. Afterwards a project, module, window or code document can
+    // still be read, but an operation that would change, run or write it fails and does nothing.
     virtual HRESULT Close() = 0;
     bool IsClosing() override = 0;
     virtual bool HasNoReferences() = 0;

@@ -32,7 +32,7 @@ enum class ModuleFileResult : std::int32_t {
     Done = 0,
     UnknownModuleType = 1,
     FileMissing = 2,
-    FileUnusable = 3, // it cannot be opened, or writing it failed
+    FileUnusable = 3, // it cannot be opened, writing it failed, or the project or module is closed
     NameEmpty = 4,
     NameInvalid = 5,
     NameTaken = 6,

@@ -91,6 +91,10 @@ private:
     KFoldIndentMap& getFoldIndentMap();
     KHiddenMap& getHiddenMap();
     void removeEngineBreakPoints();
+    // Not once the document is closed.
+    bool marksMayChange() const;
+    // Nor once the window is.
+    bool foldsIn(IKZybModuleWindow* window) const;
 
     KZybCodeDocument* m_document = nullptr;
     int m_index = 0;

@@ -149,7 +149,8 @@ public:
     bool isInsideFoldedBlocks(int position) const;
     // The nearest position in the operation's direction that is not folded.
     int skipFoldedBlocks(int position, MoveOperation operation) const;
-    // Unfolds the regions that border on the lines `first` to `last`, which are about to be edited.
+    // Unfolds the regions that border on the lines `first` to `last`, which are about to be edited, and those
+    // that hide any of them.
     void unfoldBlock(const KTextBlock& first, const KTextBlock& last, bool insertingLineBreak);
     // Forgets the fold state of a window that goes.
     void adjustBlockDataMap(IKZybModuleWindow* window);
@@ -199,6 +200,9 @@ private:
     static LineLayout blockLayout(const KTextBlock& line);
     // unfoldBlock() for the position's line, before an edit there.
     void unfoldLine(bool insertingLineBreak);
+    void showHiddenLines(const KTextBlock& first, const KTextBlock& last, IKZybModuleWindow& window);
+    // Whether a deletion takes a whole folded region next to the cursor.
+    bool skipsFold() const;
 
     template <class Change>
     void edit(Change change);

@@ -1,5 +1,7 @@
 #include "project/module_window.h"
 
+#include "project/closed_objects.h"
+
 namespace {
 
 // A column may reach the start of the next line, where there is one.
@@ -185,7 +187,7 @@ IKZybModuleWindow* KZybModuleWindows::CreateWindow(bool silent)
     if (!module || IsClosing())
         return nullptr;
 
-    const ComPtr window = nubo::KComObject<KZybModuleWindow>::Create();
+    const ComPtr window = nubo::KComObject<KOpenModuleWindow>::Create();
     window->Init(module.get(), FreeId(*this));
     if (!window->IsClosing())
         AddItem(window.get());

@@ -1,8 +1,6 @@
 #include "project/modules.h"
 
-#include "project/module_code.h"
-#include "project/module_dialog.h"
-#include "project/project.h"
+#include "project/closed_objects.h"
 
 #include <suite/xml.h>
 
@@ -107,12 +105,12 @@ ComPtr<IKJSModuleBase> KZybModules::createModule(ModuleType type, const QString&
         return nullptr;
 
     if (type == ModuleType::Code) {
-        const ComPtr module = nubo::KComObject<KZybModuleCode>::Create();
+        const ComPtr module = nubo::KComObject<KOpenModuleCode>::Create();
         module->Init(GetOwner(), name, id, initFlag);
         return module;
     }
     if (type == ModuleType::Dialog) {
-        const ComPtr module = nubo::KComObject<KZybModuleDialog>::Create();
+        const ComPtr module = nubo::KComObject<KOpenModuleDialog>::Create();
         module->Init(GetOwner(), name, id);
         return module;
     }

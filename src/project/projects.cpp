@@ -1,6 +1,6 @@
 #include "project/projects.h"
 
-#include "project/project.h"
+#include "project/closed_objects.h"
 
 IKJSProject* KZybProjects::FindProject(int scriptId)
 {
@@ -35,7 +35,7 @@ IKJSProject* KZybProjects::addProject(IKHostDocument* document, DocumentEvent ki
     if (!document || IsClosing())
         return nullptr;
 
-    const ComPtr project = nubo::KComObject<KZybProject>::Create(Internals(*ParentAs<IKJSIDE>(*this)));
+    const ComPtr project = nubo::KComObject<KOpenProject>::Create(Internals(*ParentAs<IKJSIDE>(*this)));
     project->Init(*document, kind);
     const DocumentDamages loss = stored ? project->LoadFromStream(*stored) : DocumentDamages();
     if (project->IsClosing())

@@ -1,5 +1,7 @@
 #include "project/view_window.h"
 
+#include "project/closed_objects.h"
+
 namespace {
 
 constexpr int kViewWindowCount = 8;
@@ -21,7 +23,7 @@ void KZybViewWindows::Init(IKJSIDE* ide)
 {
     KCoreObjectVector::Init(ide);
     for (int type = 1; type <= kViewWindowCount; ++type) {
-        const ComPtr window = nubo::KComObject<KZybViewWindow>::Create(type);
+        const ComPtr window = nubo::KComObject<KOpenViewWindow>::Create(type);
         window->Init(ide);
         AddItem(window.get());
     }

@@ -85,6 +85,8 @@ HRESULT KZybCodeDocument::SetPlainText(const QString& text)
 
 HRESULT KZybCodeDocument::SetDefaultTextOption(const QTextOption& option)
 {
+    if (!isOpen())
+        return E_ACCESSDENIED;
     holdEveryCursorX();
     m_textOption = option;
     announce<NotifyId::CodeDocContentsChange>(0, 0, CharacterCount());
@@ -100,6 +102,8 @@ HRESULT KZybCodeDocument::SetDefaultFont(const QFont& font)
 
 HRESULT KZybCodeDocument::SetDefaultCharFormat(QTextCharFormat format, FormatChangeMode)
 {
+    if (!isOpen())
+        return E_ACCESSDENIED;
     if (format == m_charFormat)
         return S_OK;
 

@@ -83,8 +83,12 @@ public:
         broadcast(&record);
     }
 
-    // Edits. They do nothing outside the text, and in the middle of another edit.
-    bool acceptsEdits() const { return !m_changing; }
+    // A closed document changes no more: its text, its format, its history and its marks stay as they are.
+    // This is the one check; the cursors and the lines ask it too.
+    bool isOpen() { return !IsClosing(); }
+    // Whether an edit may begin: not in the middle of another one, and not once the document is closed. Its
+    // steps do nothing outside the text.
+    bool acceptsEdits() { return !m_changing && isOpen(); }
     // Each of "\r\n", "\r" and "\n" is a line break.
     void insertText(int position, const QString& text);
     // Text of the buffer that holds no line break.

@@ -101,7 +101,7 @@ void KTextCursor::deleteChar()
         return removeSelectedText();
     edit([this](const Edit&) {
         const int next = nextCursorPosition(m_position, QTextLayout::SkipCharacters);
-        m_anchor = std::max(next, skipFoldedBlocks(next, MoveOperation::Right));
+        m_anchor = skipsFold() ? std::max(next, skipFoldedBlocks(next, MoveOperation::Right)) : next;
         remove();
     });
 }
@@ -115,7 +115,8 @@ void KTextCursor::deletePreviousChar()
     edit([this](const Edit&) {
         const TextStore& store = m_document->store();
         const int previous = m_position - 1;
-        m_anchor = std::min(previous, skipFoldedBlocks(previous, MoveOperation::Left));
+        m_anchor =
+            skipsFold() ? std::min(previous, skipFoldedBlocks(previous, MoveOperation::Left)) : previous;
         if (store.at(m_anchor).isLowSurrogate() && store.at(m_anchor - 1).isHighSurrogate())
             --m_anchor;
         remove();

@@ -56,11 +56,9 @@ void KTextCursor::unfoldBlock(const KTextBlock& first, const KTextBlock& last, b
         above = regions.find(before.fragmentIndex());
     }
     const KFoldableBlock* below = last.opensFold(window) ? regions.find(last.fragmentIndex()) : nullptr;
-    if (!above && !below)
-        return;
 
     // A region stays folded when the selection has delimiters, and they are not the region's.
-    const QString selected = insertingLineBreak ? QString() : selectedText();
+    const QString selected = insertingLineBreak || (!above && !below) ? QString() : selectedText();
     const auto isElsewhere = [&](int index, const KTextBlock& line) {
         return index >= 0 && !line.contains(selectionStart() + index);
     };
@@ -74,6 +72,32 @@ void KTextCursor::unfoldBlock(const KTextBlock& first, const KTextBlock& last, b
     const ComPtr heldWindow(window);
     for (const KTextBlock& line : startLines)
         regions.setBlockFoldedStatus(line, false);
+    showHiddenLines(first, last, *window);
+}
+
+// A line that changes must not stay hidden: every region that hides one of them unfolds, the outermost first.
+// The nearest line above a hidden one that is not hidden starts the outermost folded region around it.
+void KTextCursor::showHiddenLines(const KTextBlock& first, const KTextBlock& last, IKZybModuleWindow& window)
+{
+    KFoldableBlocks& regions = *window.GetFoldableBlocks();
+    for (KTextBlock line = first; line.isValid(); line = line.next()) {
+        while (line.isFolded(&window)) {
+            KTextBlock start = line;
+            regions.skipFolded(start);
+            const KFoldableBlock* const region = regions.find(start.fragmentIndex());
+            if (!region || !region->isFolded(&window))
+                break;
+            regions.setBlockFoldedStatus(start, false);
+        }
+        if (line == last)
+            break;
+    }
+}
+
+// From a hidden line, which the edit shows, a deletion takes one character like anywhere else.
+bool KTextCursor::skipsFold() const
+{
+    return !isInsideFoldedBlocks(m_position);
 }
 
 void KTextCursor::unfoldLine(bool insertingLineBreak)

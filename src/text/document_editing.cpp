@@ -92,10 +92,10 @@ void KZybCodeDocument::documentChange(int position, int length)
     announceChangedRange();
 }
 
-// The final separator is out of reach.
+// The final separator is out of reach. An edit that a receiver closes the document in goes on to its end.
 bool KZybCodeDocument::mayEdit(int position, int length) const
 {
-    return acceptsEdits() && position >= 0 && length < m_store.length() - position;
+    return !m_changing && position >= 0 && length < m_store.length() - position;
 }
 
 Command KZybCodeDocument::beginCommand(Command::Command kind, int position, Operation operation)

@@ -36,7 +36,7 @@ bool KTextBlock::isFolded(IKZybModuleWindow* window) const
 
 void KTextBlock::setFolded(IKZybModuleWindow* window, bool folded)
 {
-    if (!window || !isValid())
+    if (!foldsIn(window))
         return;
     // A line that came into a folded region is unfolded without having been folded.
     const int depth = std::max(0, foldDepth(window) + (folded ? 1 : -1));
@@ -51,7 +51,7 @@ bool KTextBlock::isVisible(IKZybModuleWindow* window) const
 
 void KTextBlock::setVisible(IKZybModuleWindow* window, bool visible)
 {
-    if (!window || !isValid() || isVisible(window) == visible)
+    if (!foldsIn(window) || isVisible(window) == visible)
         return;
     getHiddenMap()[window->GetId()] = !visible;
     window->ChangeHiddenLineCount(!visible);
@@ -63,6 +63,12 @@ void KTextBlock::unFolded(IKZybModuleWindow* window)
         return;
     setFoldDepth(window, 0);
     setVisible(window, true);
+}
+
+// A closed window has let go of its fold state, and a later window may take its id.
+bool KTextBlock::foldsIn(IKZybModuleWindow* window) const
+{
+    return window && !window->IsClosing() && isValid() && m_document->isOpen();
 }
 
 int KTextBlock::foldDepth(IKZybModuleWindow* window) const

@@ -20,7 +20,7 @@ void announceMarks(KZybCodeDocument& document)
 
 bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, const QString& condition)
 {
-    if (!isValid())
+    if (!marksMayChange())
         return false;
 
     nubo::vyx_wstring kept = condition.toStdU16String();
@@ -61,7 +61,7 @@ bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, cons
 void KTextBlock::_setBreakPoint(BreakPointStatus status, const nubo::vyx_wstring& condition,
                                 const nubo::vyx_wstring& engineId)
 {
-    if (!isValid())
+    if (!marksMayChange())
         return;
 
     const ComPtr document(m_document);
@@ -103,7 +103,7 @@ QString KTextBlock::breakPointCondition() const
 
 bool KTextBlock::setBookMarkStatus(BookMarkStatus status)
 {
-    if (!isValid())
+    if (!marksMayChange())
         return false;
     if (std::exchange(m_document->lineData(m_index).bookMark, status) == status)
         return true;
@@ -115,6 +115,11 @@ bool KTextBlock::setBookMarkStatus(BookMarkStatus status)
         document->marks().bookMarks.erase(m_index);
     announceMarks(*document);
     return true;
+}
+
+bool KTextBlock::marksMayChange() const
+{
+    return isValid() && m_document->isOpen();
 }
 
 BookMarkStatus KTextBlock::bookMarkStatus() const

@@ -250,6 +250,28 @@ TEST_F(Assist, AnswersTheOtherRequests)
     EXPECT_FALSE(analyzer().GetScopeNames(nullptr, 0, &names));
 }
 
+// The names that the innermost scope around the cursor declares itself.
+TEST_F(Assist, GivesTheNamesOfTheInnermostScope)
+{
+    const Case cases[] = {
+        {"function f() { if (1) { let inner = 1; var hoisted = 2; ^ } }", "inner"},
+        {"if (1) { let inner = 1; var hoisted = 2; ^ }", "inner"},
+        {"if (1) { let inner = 1; ^var hoisted = 2; }", "inner"},
+        {"if (1) { class K {} function g() {} ^}", "K g"},
+        {"function f(a) { var b; let c; ^ }", "a b c"},
+        {"function f(a) { var b; if (1) { var c; } ^ }", "a b c"},
+        {"function f(a) { return (x) => { let y; ^ }; }", "x y"},
+        {"var a = 1; let b = 2; function g() { }\n^", "Evaluate Form1 a b g sharedCount sharedText"},
+        {"^\nvar a = 1;", "Evaluate Form1 a sharedCount sharedText"},
+        {"var a = 1; if (1) { var c; } ^", "Evaluate Form1 a c sharedCount sharedText"},
+    };
+    for (const auto& [source, expected] : cases) {
+        QSet<QString> names;
+        EXPECT_TRUE(analyzer().GetScopeNames(module, type(source), &names)) << source;
+        EXPECT_EQ(sorted(names.values()), expected) << source;
+    }
+}
+
 TEST_F(Assist, EndsOnCyclesAndLongChains)
 {
     QString chain = "class C0 { xa() {} }";

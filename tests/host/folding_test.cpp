@@ -1,6 +1,8 @@
 #include "host_test.h"
 #include "support/sink.h"
 
+#include <random>
+
 using KJSLint::JSTokenType;
 
 class Folding : public HostTest
@@ -214,5 +216,90 @@ TEST_F(Folding, TypingOpensAFoldAfterOthersWentAway)
         fold(kOuter);
         KTextCursor(line(kOuter)).insertText(" ");
         EXPECT_EQ(shown().size(), document.BlockCount()) << going;
+    }
+}
+
+// Both regions are folded. An edit that touches a hidden line, from any cursor, shows it.
+TEST_F(Folding, AnEditShowsTheHiddenLinesThatItTouches)
+{
+    const auto typeAt = [&](KTextCursor& at, int number) {
+        at.setPosition(line(number).position() + 2);
+        at.insertText("x");
+    };
+    const struct
+    {
+        const char* edit;
+        std::function<void()> run;
+        const char* shown;
+    } cases[] = {
+        {"typing", [&] { typeAt(cursor, 1); }, "012456"},
+        {"typing in both", [&] { typeAt(cursor, kInner + 1); }, "0123456"},
+        {"another cursor",
+         [&] {
+             KTextCursor other(&document, 0);
+             typeAt(other, kInner + 1);
+         },
+         "0123456"},
+        {"a line break",
+         [&] {
+             cursor.setPosition(line(1).position() + 2);
+             cursor.insertBlock();
+         },
+         "0123567"},
+        {"a removal across lines",
+         [&] {
+             select(1, kInner);
+             cursor.removeSelectedText();
+         },
+         "01345"},
+        {"a backspace",
+         [&] {
+             cursor.setPosition(line(kInner + 1).position() + 2);
+             cursor.deletePreviousChar();
+         },
+         "0123456"},
+    };
+    for (const auto& [edit, run, expected] : cases) {
+        document.SetPlainText(code);
+        regions.updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+        regions.updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+        fold(kInner);
+        fold(kOuter);
+        ASSERT_EQ(shown(), "056");
+        run();
+        EXPECT_EQ(shown(), expected) << edit;
+    }
+}
+
+// Random edits from random places, the hidden ones among them: the line that the cursor ends on shows, and
+// the window's count of shown lines agrees with the lines.
+TEST_F(Folding, NoEditLeavesTheCursorOnAHiddenLine)
+{
+    std::mt19937 random(29);
+    const std::function<void()> edits[] = {
+        [&] { cursor.insertText("x"); },
+        [&] { cursor.insertText("{\n}"); },
+        [&] { cursor.insertBlock(); },
+        [&] { cursor.deleteChar(); },
+        [&] { cursor.deletePreviousChar(); },
+        [&] {
+            const int other = std::uniform_int_distribution(0, document.CharacterCount() - 1)(random);
+            cursor.setPosition(other, MoveMode::KeepAnchor);
+            cursor.removeSelectedText();
+        },
+    };
+    for (int round = 0; round < 300; ++round) {
+        document.SetPlainText(code);
+        regions.updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+        regions.updateBlock(line(kInner), line(4), JSTokenType::BracketR);
+        for (const int start : {kInner, kOuter}) {
+            if (random() % 2)
+                fold(start);
+        }
+        cursor.setPosition(std::uniform_int_distribution(0, document.CharacterCount() - 1)(random));
+        const int edit = std::uniform_int_distribution(0, int(std::size(edits)) - 1)(random);
+        edits[edit]();
+        EXPECT_TRUE(cursor.block().isVisible(window)) << round << ": edit " << edit;
+        shown();
     }
 }

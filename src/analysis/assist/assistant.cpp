@@ -180,12 +180,28 @@ int KJSAssistant::ArgumentIndexAt(const ExpressionList& arguments, int position)
     return index + m_source.midRef(gapStart, std::max(0, position - gapStart)).count(',');
 }
 
+// The names of the innermost scope around the position: a block's own, a function's own (those of its body
+// included, which the language keeps in one scope with its parameters), and outside every statement the
+// top level's.
 bool KJSAssistant::scopeNamesAt(int position, QSet<QString>& names) const
 {
-    const NodePath path = pathTo(position);
-    if (path.empty())
+    if (position < 0 || position > m_source.size())
         return false;
-    names = scopeForPath(path).declaredNames();
+    NodePath path;
+    findInnermostAt(m_root, position, &path);
+    const auto bound = std::find_if(path.rbegin(), path.rend(),
+                                    [this](const AstNode* node) { return m_context.BoundValue(*node); });
+    if (bound == path.rend()) {
+        names = m_context.GetGlobalScope()->declaredNames();
+        return true;
+    }
+    names = m_context.BoundValue(**bound)->declaredNames();
+    if (const auto function = std::next(bound); function != path.rend()
+                                                && (*bound)->kind == Kind::BlockStatement
+                                                && FunctionNode::holds((*function)->kind)) {
+        if (KJSScope* const own = m_context.BoundValue(**function))
+            names.unite(own->declaredNames());
+    }
     return true;
 }
 

@@ -65,4 +65,12 @@ const AstNode* findNodeAt(const AstNode* root, int offset, NodePath* path)
     return search.found();
 }
 
+const AstNode* findInnermostAt(const AstNode* root, int offset, NodePath* path)
+{
+    path->clear();
+    KJSAstSearchVisitor search([](const AstNode*) { return true; }, offset, *path);
+    search.Visit(root);
+    return search.found();
+}
+
 } // namespace KJSLint

@@ -107,6 +107,113 @@ TEST_F(Module, AnswersNeutrallyWithoutAWindowAndAfterItsEnd)
     EXPECT_EQ(module->GetWindows()->CreateWindow(false), nullptr);
 }
 
+// Each change that a closed object is asked for answers whether it was refused.
+using Refusals = std::vector<std::pair<const char*, std::function<bool()>>>;
+
+void ExpectRefused(const Refusals& changes)
+{
+    for (const auto& [change, refused] : changes)
+        EXPECT_TRUE(refused()) << change;
+}
+
+TEST_F(Module, ThatIsClosedChangesNoMore)
+{
+    const ComPtr code(&addModule("function f() {}\n"));
+    const ComPtr dialog = Query<IKJSModuleDialog>(modules.AddModule(ModuleType::Dialog, false));
+    const ComPtr window(code->GetWindow());
+    const ComPtr document(code->GetDocument());
+    const ComPtr macro(function(u"f"));
+    KTextCursor cursor(document.get(), 3);
+    document->FindBlockByNumber(0).setBookMarkStatus(BookMarkStatus::Set);
+    const QString text = document->ToPlainText();
+    const auto unchanged = [&] { return document->ToPlainText() == text; };
+
+    code->Delete();
+    dialog->Delete();
+    project.SetModified(false);
+    ExpectRefused(Refusals{
+        {"SetName", [&] { return code->SetName(u"Late") == E_FAIL && dialog->SetName(u"Late") == E_FAIL; }},
+        {"Activate", [&] { return code->Activate() == E_FAIL && dialog->Activate() == E_FAIL; }},
+        {"Delete", [&] { return code->Delete() == E_FAIL && dialog->Delete() == E_FAIL; }},
+        {"SetChanged", [&] { return code->SetChanged(true) == E_FAIL; }},
+        {"SetModified", [&] { return code->SetModified(true) == E_FAIL && !project.IsModified(); }},
+        {"InsertCode", [&] { return code->InsertCode("x();") == E_FAIL && unchanged(); }},
+        {"InsertTextAtLine", [&] { return code->InsertTextAtLine(0, "x();") == E_FAIL && unchanged(); }},
+        {"DeleteLines", [&] { return code->DeleteLines(0, 1) == E_FAIL && unchanged(); }},
+        {"CreateFunction",
+         [&] { return code->CreateFunction(u"Click", u"Button1") == E_FAIL && unchanged(); }},
+        {"ShowForm", [&] { return dialog->ShowForm() == E_FAIL; }},
+        {"SetPlainText", [&] { return FAILED(document->SetPlainText("x();")) && unchanged(); }},
+        {"SetDefaultFont", [&] { return FAILED(document->SetDefaultFont(QFont("Serif"))); }},
+        {"SetUndoRedoEnabled", [&] { return FAILED(document->SetUndoRedoEnabled(false)); }},
+        {"Undo", [&] { return document->Undo() == std::pair(-1, -1) && unchanged(); }},
+        {"cursor typing",
+         [&] {
+             cursor.insertText("x");
+             cursor.insertBlock();
+             cursor.deletePreviousChar();
+             cursor.deleteChar();
+             return unchanged();
+         }},
+        {"cursor removal",
+         [&] {
+             cursor.select(SelectionType::Document);
+             cursor.removeSelectedText();
+             return unchanged();
+         }},
+        {"breakpoint",
+         [&] {
+             return !document->FindBlockByNumber(0).setBreakPoint(BreakPointStatus::Enabled, false, {})
+                    && document->GetEnabledBreakPoints().empty();
+         }},
+        {"bookmark",
+         [&] {
+             return !document->FindBlockByNumber(0).setBookMarkStatus(BookMarkStatus::None)
+                    && document->GetBookMarks().size() == 1;
+         }},
+        {"window",
+         [&] {
+             return window->Activate() == E_FAIL && window->SetCursorPosition(0) == E_FAIL
+                    && window->SetCaption("Late") == E_FAIL && window->SetVisible(0) == E_FAIL
+                    && window->IsVisible() == 1;
+         }},
+        {"macro",
+         [&] {
+             return macro->DeleteText() != S_OK && macro->Run(nullptr, 0, nullptr) == E_FAIL && unchanged();
+         }},
+    });
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(Module, WhoseProjectIsClosedChangesNoMore)
+{
+    const ComPtr code(&addModule("function f() {}\n"));
+    const ComPtr held(&project);
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    const QString projectName = printable(project.GetName());
+    host.close(project);
+    const bool modified = held->IsModified();
+
+    IStream* stream = nullptr;
+    QString name;
+    ExpectRefused(Refusals{
+        {"SetName",
+         [&] { return held->SetName(u"Late") == E_FAIL && printable(held->GetName()) == projectName; }},
+        {"SaveToStream", [&] { return held->SaveToStream(&stream) == E_FAIL && !stream; }},
+        {"Compile", [&] { return held->Compile() == E_FAIL; }},
+        {"SetModified",
+         [&] { return held->SetModified(!modified) == E_FAIL && held->IsModified() == modified; }},
+        {"SetMode", [&] { return held->SetMode(7) == E_FAIL && held->GetMode() == 1; }},
+        {"GetMacroModule", [&] { return !held->GetMacroModule(); }},
+        {"StartRecording", [&] { return held->StartRecording(u"Late", nullptr) == E_FAIL; }},
+        {"recorder", [&] { return recorder.StartMacro(held.get(), u"Late", nullptr) == E_FAIL; }},
+        {"ImportModule",
+         [&] { return held->ImportModule(u"late.js", &name) == ModuleFileResult::FileUnusable; }},
+        {"module", [&] { return code->InsertCode("x();") == E_FAIL && code->Activate() == E_FAIL; }},
+    });
+    EXPECT_EQ(held->GetModules()->GetCount(), 0);
+}
+
 TEST_F(Window, OpensLikeTheCurrentOneAndAnnouncesItself)
 {
     IKJSModuleCode& module = addModule("abc\ndef");
@@ -205,7 +312,14 @@ TEST_F(Window, FoldsOnItsOwnAndLeavesNoFoldsToItsSuccessor)
     EXPECT_LT(window->GetVisibleLineCount(), 4);
     EXPECT_EQ(other.GetVisibleLineCount(), 4);
 
+    // A closed window that is still held folds no more, and its successor takes its id.
+    const ComPtr closed(window);
     window->Close();
+    KFoldableBlocks& late = *closed->GetFoldableBlocks();
+    late.updateBlock(head, module.GetDocument()->LastBlock(), KJSLint::JSTokenType::BraceR);
+    late.setBlockFoldedStatus(head, true);
     window = module.GetWindows()->CreateWindow(false);
+    ASSERT_EQ(window->GetId(), closed->GetId());
     EXPECT_TRUE(head.next().isVisible(window));
+    EXPECT_EQ(window->GetVisibleLineCount(), 4);
 }
