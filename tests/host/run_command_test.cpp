@@ -178,8 +178,8 @@ TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
         kill(static_cast<pid_t>(process.processId()), SIGINT);
         ASSERT_TRUE(process.waitForFinished());
         EXPECT_EQ(process.exitCode(), 130);
-        // The signal may come before the question is asked, or while it waits for the answer. Questions that the
-        // loop reaches before it is stopped find no input, and do not wait.
+        // The signal may come before the question is asked, or while it waits for the answer. Questions that
+        // the loop reaches before it is stopped find no input, and do not wait.
         EXPECT_THAT(process.readAllStandardError().toStdString(), testing::MatchesRegex("(\\? \n)*"));
     }
 }
