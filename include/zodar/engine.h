@@ -40,8 +40,9 @@ struct IProjectHost
     virtual void RestoreBreakPoints() = 0;
     // An exception that no operation waits for: one in a callback, or a rejection that nothing handles.
     virtual void OnUncaughtException(const char16_t* message, const V8ExceptionDetail* detail) = 0;
-    // The name of the module that holds a line of the script, and through `line` the line in that module;
-    // null when no module does. Lines count from 0; the name is lent until the project changes.
+    // The name of the module that holds a line of the script, and through `line` the line in that module, or
+    // in its file where the host keeps the file's lines (module_file_lines.h); null when no module does.
+    // Lines count from 0; the name is lent until the project changes.
     virtual const char16_t* FindModuleOfLine(std::int32_t* line) = 0;
 
 protected:

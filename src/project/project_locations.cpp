@@ -3,6 +3,7 @@
 #include "project/project.h"
 
 #include <zodar/debugger.h>
+#include <zodar/module_file_lines.h>
 
 IKJSModuleCode* KZybProject::FindModuleByLocation(int* line)
 {
@@ -20,7 +21,11 @@ IKJSModuleCode* KZybProject::FindModuleByLocation(int* line)
 const char16_t* KZybProject::FindModuleOfLine(std::int32_t* line)
 {
     IKJSModuleCode* const module = FindModuleByLocation(line);
-    return module ? module->GetName() : nullptr;
+    if (!module)
+        return nullptr;
+    // A stack is read by the user, who counts the lines of the module's file.
+    *line = FileLineOf(*module, *line);
+    return module->GetName();
 }
 
 HRESULT KZybProject::SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id)

@@ -137,6 +137,11 @@ TEST_F(DebugCommand, PlacesCountTheLinesOfAModulesFile)
     EXPECT_THAT(zodar("run h.js w.js"), FailsWith(1, "h:6:5: error: Error: boom\n    throw"));
     EXPECT_THAT(zodar("info h.js w.js --at h:4:10"), Prints("x : number\n"));
     EXPECT_THAT(zodar("debug h.js w.js --break h:2"), FailsWith(2, "h has no line 2 of code"));
+    folder.write("s.js", "Attribute Module_Name = \"s\"\n"
+                         "function Main() {\n"
+                         "    return new Error('x').stack;\n"
+                         "}\n");
+    EXPECT_THAT(zodar("run s.js"), Prints("Error: x\n    at Main (s:3:12)\n"));
     const CommandResult debugged =
         zodar("debug h.js w.js --break w:4", "where\nbreak h:6\ndelete w:4\ncontinue\ncontinue\n");
     EXPECT_EQ(debugged.status, 1);
