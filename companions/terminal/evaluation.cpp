@@ -4,6 +4,8 @@
 
 #include <zodar/debugger.h>
 
+#include <suite/terminal_text.h>
+
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -21,7 +23,7 @@ QString previewText(const Json::Value& preview)
     for (const Json::Value& property : preview["properties"]) {
         QString value = member(property, "value");
         if (property["type"] == "string")
-            value = u'"' + value + u'"';
+            value = u'"' + vrx::Printable(value) + u'"';
         else if (value.isEmpty())
             value = member(property, "type");
 
@@ -36,8 +38,8 @@ QString previewText(const Json::Value& preview)
     return (isArray ? QStringLiteral("[%1]") : QStringLiteral("{%1}")).arg(parts.join(", "));
 }
 
-// One of the inspector's remote objects, on one line unless it is a text of several.
-QString valueText(const Json::Value& value)
+// One of the inspector's remote objects, as the inspector describes it.
+QString rawValueText(const Json::Value& value)
 {
     const bool isPlain =
         !value.isMember("subtype") || value["subtype"] == "array" || value["subtype"] == "typedarray";
@@ -48,6 +50,16 @@ QString valueText(const Json::Value& value)
     if (value["subtype"] == "null")
         return QStringLiteral("null");
     return member(value, value.isMember("value") ? "value" : "type");
+}
+
+// The same on one line unless it is a text of several. The value is the macro's, and its control characters
+// would drive the terminal; a text's lines stay lines.
+QString valueText(const Json::Value& value)
+{
+    QStringList lines = rawValueText(value).split(u'\n');
+    for (QString& line : lines)
+        line = vrx::Printable(line);
+    return lines.join(u'\n');
 }
 
 class Printer final : public KDefaultCallback, public IKDebugConsoleSink

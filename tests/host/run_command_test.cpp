@@ -84,6 +84,8 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
         {"run named.js", "", "n\\x1b[2J:2:19: error: Error: a\\nb\n"},
         {"list named.js", "", ""},
         {"debug named.js", "\x1b[31mred\x07\nquit\n", "unknown command \"\\x1b[31mred\\x07\""},
+        {"debug named.js", "print 'a\\x1b[2J\\nb'\nprint ({t: '\\x07\\n'})\nquit\n",
+         "a\\x1b[2J\nb\n{t: \"\\x07\\n\"}\n"},
     };
     for (const auto& [arguments, input, message] : cases) {
         const CommandResult result = zodar(arguments, input);
