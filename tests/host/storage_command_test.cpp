@@ -5,12 +5,26 @@
 
 #include <QDir>
 
+#include <span>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
-using StorageCommand = CommandTest;
-
 namespace {
+
+class StorageCommand : public CommandTest
+{
+protected:
+    // Each command, given "--output out", fails with status 2 and its message, and "out" keeps "precious".
+    void expectRefusedKeepingOut(std::span<const std::pair<const char*, const char*>> cases)
+    {
+        folder.write("out", "precious");
+        for (const auto& [arguments, message] : cases) {
+            EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;
+            EXPECT_EQ(folder.read("out"), "precious");
+        }
+    }
+};
 
 QByteArray document(const QByteArrayList& moduleNames)
 {
@@ -57,7 +71,6 @@ TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)
     folder.write("empty.xml", "");
     folder.write("escape.xml", document({"../x"}));
     folder.write("twice.xml", document({"m", "m"}));
-    folder.write("out", "precious");
 
     const std::pair<const char*, const char*> cases[] = {
         {"pack missing.xml", "missing.xml: error: cannot be read"},
@@ -77,10 +90,7 @@ TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)
         {"unpack twice.xml", "twice.xml: error: a module's name is taken, or cannot be"},
         {"unpack a.js", "is no project document"},
     };
-    for (const auto& [arguments, message] : cases) {
-        EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;
-        EXPECT_EQ(folder.read("out"), "precious");
-    }
+    expectRefusedKeepingOut(cases);
 }
 
 TEST_F(StorageCommand, AFailedUnpackLeavesTheFolderAsItWas)
@@ -163,7 +173,6 @@ TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
                  "<document>\n<codemodule name=\"m\"><codetext>function f() {}</codetext></codemodule>\n"
                  "<functionsdata>\n<functiondata name=\"f\"/>\n<functiondata name=\"Gone\"/>\n"
                  "</functionsdata></document>");
-    folder.write("out", "precious");
 
     const std::pair<const char*, const char*> cases[] = {
         {"pack two.uf", "two.uf:2: error: the second form \"Zw\u00F6\" would be lost"},
@@ -172,10 +181,7 @@ TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
         {"pack again.xml one.uf", "again.xml:3: error: a second <extention> element would be lost"},
         {"pack stale.xml", "stale.xml:5: error: the data of \"Gone\" would be lost"},
     };
-    for (const auto& [arguments, message] : cases) {
-        EXPECT_THAT(zodar(QString(arguments) + " --output out"), FailsWith(2, message)) << arguments;
-        EXPECT_EQ(folder.read("out"), "precious");
-    }
+    expectRefusedKeepingOut(cases);
     EXPECT_THAT(zodar("pack one.uf --output p.xml"), Prints(""));
 }
 
