@@ -82,6 +82,7 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
         {"pack \"gone\x1b]0;title\x07.js\" --output p.xml", "",
          "gone\\x1b]0;title\\x07.js: error: cannot be read"},
         {"run named.js", "", "n\\x1b[2J:2:19: error: Error: a\\nb\n"},
+        {"run named.js --allow-library \"lib\x1b[1m\"", "", "--allow-library lib\\x1b[1m names no library"},
         {"list named.js", "", ""},
         {"debug named.js", "\x1b[31mred\x07\nquit\n", "unknown command \"\\x1b[31mred\\x07\""},
         {"debug named.js", "print 'a\\x1b[2J\\nb'\nprint ({t: '\\x07\\n'})\nquit\n",

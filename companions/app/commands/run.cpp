@@ -5,6 +5,8 @@
 #include "commands/project_files.h"
 #include "host/macro_run.h"
 
+#include <suite/terminal_text.h>
+
 #include <iostream>
 
 namespace {
@@ -36,7 +38,7 @@ ExitStatus runMacro(const Options& options, bool debugging)
 
     for (const QString& name : options.allowedLibraries) {
         if (!terminal.AllowLibrary(name))
-            std::cerr << "zodar: warning: --allow-library " << name.toStdString()
+            std::cerr << "zodar: warning: --allow-library " << vrx::Printable(name).toStdString()
                       << " names no library that can be loaded\n";
     }
     for (const QString& place : options.breakPoints) {
