@@ -119,9 +119,13 @@ HRESULT FileCopy(JSApiArguments& arguments, KJSVariant&)
 // Day 0 for a file that does not exist.
 bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
 {
+    constexpr qint64 kMillisecondsPerSecond = 1000;
+
     const QDateTime changed = QFileInfo(pathOf(arguments[0])).lastModified();
-    const QTime time = changed.time().addMSecs(-changed.time().msec());
-    result.SetDouble(DateFromCalendar(changed.date(), time).value_or(0), VT_DATE);
+    const std::optional<DATE> date = changed.isValid()
+                                         ? DateFromMoment(changed.toSecsSinceEpoch() * kMillisecondsPerSecond)
+                                         : std::nullopt;
+    result.SetDouble(date.value_or(0), VT_DATE);
     return true;
 }
 

@@ -2,10 +2,14 @@
 #include "support/files.h"
 #include "vba_test.h"
 
+#include <com/date.h>
+
 #include <QDateTime>
 #include <QDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -219,6 +223,65 @@ TEST_F(Files, HoldDatesAndRefuseWhatHasNoBytes)
             {"(v => { try { Get('#1', v, 1) } catch {} return v.value; })({value: null})", "null"},
         });
     }
+}
+
+// A DATE is the local date and time that a Date shows, with the offset from UTC that was in force then: in
+// 1899 Kolkata kept +5:21:10, in 1905 Moscow +2:30:17, in 1937 Amsterdam +0:20. The macro puts each date into
+// a file, gets it back, and reads the date of a file that last changed in 1905.
+TEST_F(Files, HoldTheLocalDateAndTimeInEveryZone)
+{
+    constexpr time_t kChanged = -2'036'930'400; // 1905-06-15 10:00 UTC
+
+    const QDateTime times[] = {
+        {{1905, 6, 15}, {12, 30, 15}}, {{100, 1, 1}, {12, 0}},       {{1850, 3, 1}, {6, 0}},
+        {{1899, 12, 30}, {0, 0}},      {{1937, 7, 1}, {8, 0, 1}},    {{1970, 1, 1}, {0, 0}},
+        {{2011, 12, 29}, {12, 0}},     {{2024, 7, 1}, {23, 59, 59}}, {{9999, 12, 31}, {23, 59, 59}},
+    };
+    QStringList dates;
+    QByteArray expected;
+    for (const QDateTime& time : times) {
+        const QDate day = time.date();
+        dates += QString("new Date(%1, %2, %3, %4, %5, %6)")
+                     .arg(day.year())
+                     .arg(day.month() - 1)
+                     .arg(day.day())
+                     .arg(time.time().hour())
+                     .arg(time.time().minute())
+                     .arg(time.time().second());
+        const double date = *DateFromCalendar(day, time.time());
+        expected += QByteArray(reinterpret_cast<const char*>(&date), sizeof date);
+    }
+    const QString macro = folder.write("dates.js", QString(R"(function Main() {
+        const dates = [%1], wrong = [];
+        Open("dates", "#1", jsBinary, jsReadWrite);
+        dates.forEach(date => Put("#1", date));
+        dates.forEach((date, index) => {
+            const got = {value: new Date(0)};
+            Get("#1", got, 8 * index + 1);
+            if (got.value.getTime() != date.getTime()) wrong.push("Get " + date);
+        });
+        if (FileDateTime("first").getTime() != %2) wrong.push("FileDateTime " + FileDateTime("first"));
+        return wrong.join() || "right";
+    })")
+                                                       .arg(dates.join(", "))
+                                                       .arg(kChanged * 1000)
+                                                       .toUtf8());
+
+    const QByteArray zone = qgetenv("TZ");
+    for (const char* name : {"Asia/Kolkata", "Europe/Moscow", "Europe/Amsterdam", "America/New_York",
+                             "Australia/Lord_Howe", "Pacific/Apia", "UTC"}) {
+        qputenv("TZ", name);
+        tzset();
+        QFile::remove("dates");
+        const timespec modified[] = {{kChanged, 0}, {kChanged, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder.write("first", "")), modified, 0), 0);
+        EXPECT_EQ(RunZodar({"run", macro}, {}, folder.path()).out, "right\n") << name;
+        EXPECT_EQ(folder.read("dates").toHex(' '), expected.toHex(' ')) << name;
+    }
+    qputenv("TZ", zone);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(Files, AreWrittenAsDelimitedLines)
