@@ -96,45 +96,60 @@ TEST_F(Files, AreSharedAsTheirLocksSay)
     EXPECT_EQ(RunZodar({"run", other}).status, 0);
 }
 
-// Every function that names a file, by what it does to the file: it reads it, changes it, or removes or
-// replaces it. Each is given a file that holds "kept", and answers whether it did what it was asked.
-const char* const kFileUses = R"([
-    ["ReadFile", 1, p => FileSystem.ReadFile(p) == "kept"],
-    ["ReadFileAsArrayBuffer", 1, p => FileSystem.ReadFileAsArrayBuffer(p).byteLength == 4],
-    ["readFileString", 1, p => FileSystem.readFileString(p).length == 2],
-    ["readAsBinaryString", 1, p => FileSystem.readAsBinaryString(p) == "kept"],
-    ["copyFileSync from", 1, p => FileSystem.copyFileSync(p, p + ".copy")],
-    ["FileCopy from", 1, p => (FileCopy(p, p + ".copy"), true)],
-    ["WriteFile", 2, p => FileSystem.WriteFile(p, "new")],
-    ["AppendFile", 2, p => FileSystem.AppendFile(p, "new")],
-    ["writeFileString", 2, p => FileSystem.writeFileString(p, "new")],
-    ["writeAsBinaryString", 2, p => FileSystem.writeAsBinaryString(p, "new")],
-    ["Kill", 4, p => (Kill(p), true)],
-    ["Remove", 4, p => FileSystem.Remove(p)],
-    ["unlinkSync", 4, p => FileSystem.unlinkSync(p)],
-    ["copyFileSync onto", 4, p => FileSystem.copyFileSync("other", p)]])";
+namespace {
 
-// Tries each use on a file of its own, f0, f1 and so on; answers those that were done.
+// What a function does to a file that it names. A lock forbids reading with its bit 1, writing with its
+// bit 2.
+enum FileUse { Reads = 1, Changes = 2, Removes = 4 };
+
+// Every function that names a file. Each is given a file that holds "kept", and answers whether it did what
+// it was asked.
+const struct
+{
+    const char* name;
+    FileUse use;
+    const char* attempt;
+} kFileUses[] = {
+    {"ReadFile", Reads, "p => FileSystem.ReadFile(p) == 'kept'"},
+    {"ReadFileAsArrayBuffer", Reads, "p => FileSystem.ReadFileAsArrayBuffer(p).byteLength == 4"},
+    {"readFileString", Reads, "p => FileSystem.readFileString(p).length == 2"},
+    {"readAsBinaryString", Reads, "p => FileSystem.readAsBinaryString(p) == 'kept'"},
+    {"copyFileSync from", Reads, "p => FileSystem.copyFileSync(p, p + '.copy')"},
+    {"FileCopy from", Reads, "p => (FileCopy(p, p + '.copy'), true)"},
+    {"WriteFile", Changes, "p => FileSystem.WriteFile(p, 'new')"},
+    {"AppendFile", Changes, "p => FileSystem.AppendFile(p, 'new')"},
+    {"writeFileString", Changes, "p => FileSystem.writeFileString(p, 'new')"},
+    {"writeAsBinaryString", Changes, "p => FileSystem.writeAsBinaryString(p, 'new')"},
+    {"Kill", Removes, "p => (Kill(p), true)"},
+    {"Remove", Removes, "p => FileSystem.Remove(p)"},
+    {"unlinkSync", Removes, "p => FileSystem.unlinkSync(p)"},
+    {"copyFileSync onto", Removes, "p => FileSystem.copyFileSync('other', p)"},
+};
+
+// Tries each use on a file of its own, f0, f1 and so on; answers the names of those that were done.
 QString tryEveryUse()
 {
-    return QString(
-               "const done = []; %1.forEach(([name, use, f], i) => { try { if (f('f' + i)) done.push(name); }"
-               "catch {} }); return done.join();")
-        .arg(kFileUses);
+    QStringList attempts;
+    for (const auto& use : kFileUses)
+        attempts += QString("['%1', %2]").arg(use.name, use.attempt);
+    return "const done = []; [" + attempts.join(", ")
+           + "].forEach(([name, f], i) => { try { if (f('f' + i)) done.push(name); } catch {} });"
+             "return done.join();";
 }
+
+} // namespace
 
 // A file that a macro holds open is not removed, and a lock binds every function as it binds Open: here and
 // in another process.
 TEST_F(Files, AreKeptFromWhatTheirOpenersForbid)
 {
     const QString other = folder.write("m.js", "function Main() { " + tryEveryUse().toUtf8() + " }");
-    const int count = static_cast<int>(evaluate(QString(kFileUses) + ".length").toInt());
     for (const int lock : {0, 1, 2, 3, 4}) {
         for (const bool elsewhere : {false, true}) {
             evaluate("Reset()");
             folder.write("other", "new");
             QStringList expected;
-            for (int index = 0; index < count; ++index) {
+            for (std::size_t index = 0; index < std::size(kFileUses); ++index) {
                 const QString name = "f" + QString::number(index);
                 QFile::remove(name + ".copy");
                 folder.write(name, "kept");
@@ -143,19 +158,16 @@ TEST_F(Files, AreKeptFromWhatTheirOpenersForbid)
                                  .arg(name)
                                  .arg(index + 1)
                                  .arg(lock));
-                // The bits 1 and 2 of a lock forbid reading and writing.
-                const int use = evaluate(QString("%1[%2][1]").arg(kFileUses).arg(index)).toInt();
-                if (!lock || (use != 4 && !(use & lock)))
-                    expected += evaluate(QString("%1[%2][0]").arg(kFileUses).arg(index));
+                const FileUse use = kFileUses[index].use;
+                if (!lock || (use != Removes && !(use & lock)))
+                    expected += kFileUses[index].name;
             }
             const QString done = elsewhere ? RunZodar({"run", other}, {}, folder.path()).out.trimmed()
                                            : runBody(tryEveryUse());
             EXPECT_EQ(done, expected.join(',')) << "lock " << lock << (elsewhere ? " elsewhere" : " here");
-            if (lock) {
-                for (int index = 0; index < count; ++index) {
-                    const QString name = "f" + QString::number(index);
-                    if (!expected.contains(evaluate(QString("%1[%2][0]").arg(kFileUses).arg(index))))
-                        EXPECT_EQ(folder.read(name), "kept") << name << " lock " << lock;
+            for (std::size_t index = 0; lock && index < std::size(kFileUses); ++index) {
+                if (!expected.contains(kFileUses[index].name)) {
+                    EXPECT_EQ(folder.read("f" + QString::number(index)), "kept") << index << " lock " << lock;
                 }
             }
         }

@@ -123,9 +123,9 @@ bool isHeld(Member member, const KMethodCall& call)
 // What the member answers for a file that it cannot open: false, or no result.
 HRESULT refuseHeldFile(Member member, const KMethodCall& call)
 {
-    const auto row = std::ranges::find(kMembers, static_cast<int>(member),
-                                       [](const MemberRow& row) { return row.id.value; });
-    if (row->type && row->type->type == VT_BOOL)
+    const auto declared = std::ranges::find(kMembers, static_cast<int>(member),
+                                            [](const MemberRow& row) { return row.id.value; });
+    if (declared->type && declared->type->type == VT_BOOL)
         return call.returnBool(false);
     if (member == Member::ReadFile)
         call.error = kWrongPath;
