@@ -18,8 +18,8 @@ struct CalendarTime
 ZODAR_API std::optional<CalendarTime> CalendarFromDate(DATE date);
 ZODAR_API std::optional<DATE> DateFromCalendar(QDate day, QTime time);
 
-// The same clock in milliseconds since 1 January 1970, 00:00 on it; a moment becomes such a time once the
-// offset from UTC that was in force then is added to it.
+// A DATE's clock in milliseconds from 1 January 1970, 00:00 on that clock. A moment, counted from then in
+// UTC, becomes such a time once the offset from UTC that was in force at it is added.
 ZODAR_API std::optional<qint64> ClockFromDate(DATE date);
 ZODAR_API std::optional<DATE> DateFromClock(qint64 milliseconds);
 // The local clock's time of a moment, in milliseconds since 1970 UTC; nothing when it is not known.
