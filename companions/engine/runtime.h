@@ -3,6 +3,7 @@
 #include "builtin_scripts.h"
 #include "globals.h"
 #include "inspector_session.h"
+#include "local_time.h"
 #include "object_types.h"
 
 #include <zodar/ide.h>
@@ -27,6 +28,7 @@ public:
     BuiltinScripts& builtins() { return m_builtins; }
     ObjectTypes& types() { return m_types; }
     Globals& globals() { return m_globals; }
+    LocalTime& localTime() { return m_localTime; }
     InspectorSession& inspector() { return *m_inspector; }
     std::vector<Realm*>& realms() { return m_realms; }
 
@@ -86,6 +88,7 @@ private:
     BuiltinScripts m_builtins;
     ObjectTypes m_types{*this};
     Globals m_globals{*this};
+    LocalTime m_localTime;
     std::unique_ptr<InspectorSession> m_inspector;
     std::vector<Realm*> m_realms;
     std::vector<Rejection> m_rejections;

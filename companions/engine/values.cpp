@@ -3,10 +3,6 @@
 #include "realm.h"
 #include "script_buffer.h"
 
-#include <com/date.h>
-
-#include <QDateTime>
-
 #include <cmath>
 
 namespace {
@@ -89,10 +85,8 @@ private:
     // A DATE belongs to no time zone; it shows what the user's clock shows.
     void storeDate(double milliseconds, VARIANT& target) const
     {
-        const QDateTime local = std::isnan(milliseconds)
-                                    ? QDateTime()
-                                    : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds));
-        const std::optional<DATE> date = DateFromCalendar(local.date(), local.time());
+        const std::optional<DATE> date =
+            m_realm.runtime().localTime().dateOf(m_realm.isolate(), milliseconds);
         if (!date)
             refuse(u"The date is invalid or outside the years 100 to 9999");
         target = {.vt = VT_DATE, .date = *date};
@@ -154,10 +148,7 @@ private:
 
 v8::Local<v8::Value> dateToScript(Realm& realm, DATE date)
 {
-    const std::optional<CalendarTime> calendar = CalendarFromDate(date);
-    const double milliseconds =
-        calendar ? static_cast<double>(QDateTime(calendar->day, calendar->time).toMSecsSinceEpoch()) : NAN;
-    return Check(v8::Date::New(realm.context(), milliseconds));
+    return Check(v8::Date::New(realm.context(), realm.runtime().localTime().momentOf(realm.isolate(), date)));
 }
 
 // The part of an array whose first indices are given: its elements, or its rows.

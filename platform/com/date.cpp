@@ -1,6 +1,9 @@
 #include <com/date.h>
 
+#include <atomic>
 #include <cmath>
+
+#include <time.h>
 
 namespace {
 
@@ -11,6 +14,13 @@ constexpr int kLastDay = 2'958'465; // 31 December 9999
 QDate dayZero()
 {
     return {1899, 12, 30};
+}
+
+std::atomic<LocalClock> engineClock = nullptr;
+
+QDate clockStart()
+{
+    return {1970, 1, 1};
 }
 
 } // namespace
@@ -37,4 +47,41 @@ std::optional<DATE> DateFromCalendar(QDate day, QTime time)
 
     const double fraction = static_cast<double>(time.msecsSinceStartOfDay()) / kMillisecondsPerDay;
     return static_cast<double>(days) + (days < 0 ? -fraction : fraction);
+}
+
+std::optional<qint64> ClockFromDate(DATE date)
+{
+    const std::optional<CalendarTime> calendar = CalendarFromDate(date);
+    if (!calendar)
+        return std::nullopt;
+    return clockStart().daysTo(calendar->day) * kMillisecondsPerDay + calendar->time.msecsSinceStartOfDay();
+}
+
+std::optional<DATE> DateFromClock(qint64 milliseconds)
+{
+    const qint64 days = milliseconds / kMillisecondsPerDay - (milliseconds % kMillisecondsPerDay < 0 ? 1 : 0);
+    const int rest = static_cast<int>(milliseconds - days * kMillisecondsPerDay);
+    return DateFromCalendar(clockStart().addDays(days), QTime::fromMSecsSinceStartOfDay(rest));
+}
+
+void SetLocalClock(LocalClock clock)
+{
+    engineClock = clock;
+}
+
+std::optional<DATE> DateFromMoment(qint64 milliseconds)
+{
+    if (const LocalClock clock = engineClock) {
+        if (const std::optional<qint64> shown = clock(milliseconds))
+            return DateFromClock(*shown);
+    }
+
+    constexpr qint64 kMillisecondsPerSecond = 1000;
+    const qint64 seconds =
+        milliseconds / kMillisecondsPerSecond - (milliseconds % kMillisecondsPerSecond < 0 ? 1 : 0);
+    const auto moment = static_cast<time_t>(seconds);
+    struct tm local = {};
+    if (!localtime_r(&moment, &local))
+        return std::nullopt;
+    return DateFromClock(milliseconds + static_cast<qint64>(local.tm_gmtoff) * kMillisecondsPerSecond);
 }

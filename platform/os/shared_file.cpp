@@ -111,6 +111,30 @@ std::optional<SharedFile> SharedFile::Open(const QString& path, Access access, A
     return file;
 }
 
+bool SharedFile::IsHeld(const QString& path, Use use)
+{
+    struct stat status = {};
+    if (use == Use::Remove && lstat(QFile::encodeName(path).constData(), &status) == 0
+        && S_ISLNK(status.st_mode))
+        return false;
+    // Looking needs a descriptor, but not the right to read.
+    Descriptor file = OpenRegularFile(path, O_RDONLY);
+    if (!file && errno == EACCES)
+        file = OpenRegularFile(path, O_WRONLY);
+    if (!file)
+        return false;
+
+    switch (use) {
+    case Use::Read:
+        return isClaimedByOthers(file.get(), Claim::ForbidsReading);
+    case Use::Change:
+        return isClaimedByOthers(file.get(), Claim::ForbidsWriting);
+    case Use::Remove:
+        return isClaimedByOthers(file.get(), Claim::Reads) || isClaimedByOthers(file.get(), Claim::Writes);
+    }
+    return false;
+}
+
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
 {
     std::swap(m_descriptor, other.m_descriptor);

@@ -28,6 +28,19 @@ public:
         Append,   // or create; every write goes to the end
     };
 
+    // What a function does to a file that it names, without opening it as a SharedFile.
+    enum class Use {
+        Read,
+        Change,
+        Remove, // or replace with another file
+    };
+
+    // Whether the SharedFiles open on the file, in this process or another, keep it from `use`, as they keep
+    // others from opening it: reading where one forbids reading, changing where one forbids writing, and
+    // removing wherever one is open, since that would take the file from under it. Nothing holds a path that
+    // names no regular file, nor a link that is to be removed.
+    static bool IsHeld(const QString& path, Use use);
+
     // Nothing when the file cannot be opened, is no regular file (os::OpenRegularFile), or is open elsewhere
     // in a way that either side does not share. It is not truncated then. A file that tells a size of 0 but
     // has content, such as those below /proc, is read once when it is opened for reading: that is its content

@@ -7,6 +7,7 @@
 #include <com/date.h>
 #include <os/file_attributes.h>
 #include <os/regular_file.h>
+#include <os/shared_file.h>
 #include <zodar/api_service.h>
 
 #include <QDateTime>
@@ -16,6 +17,8 @@ namespace VbaFile {
 namespace {
 
 constexpr HRESULT kFileNotFound = MakeResult(0x80070002);
+
+using FileUse = os::SharedFile::Use;
 
 // A folder on another drive, which ChDir has noted for ChDrive.
 QString PendingDirectory;
@@ -107,15 +110,22 @@ HRESULT FileCopy(JSApiArguments& arguments, KJSVariant&)
     // Qt would wait for a pipe's other end, and copy a device without end.
     if (!os::IsRegularFile(source))
         return FailureFor(source);
+    // As for Open, a lock binds both files.
+    if (os::SharedFile::IsHeld(source, FileUse::Read) || os::SharedFile::IsHeld(destination, FileUse::Remove))
+        return E_FAIL;
     return !destination.isEmpty() && QFile::copy(source, destination) ? S_OK : E_FAIL;
 }
 
 // Day 0 for a file that does not exist.
 bool FileDateTime(JSApiArguments& arguments, KJSVariant& result)
 {
+    constexpr qint64 kMillisecondsPerSecond = 1000;
+
     const QDateTime changed = QFileInfo(pathOf(arguments[0])).lastModified();
-    const QTime time = changed.time().addMSecs(-changed.time().msec());
-    result.SetDouble(DateFromCalendar(changed.date(), time).value_or(0), VT_DATE);
+    const std::optional<DATE> date = changed.isValid()
+                                         ? DateFromMoment(changed.toSecsSinceEpoch() * kMillisecondsPerSecond)
+                                         : std::nullopt;
+    result.SetDouble(date.value_or(0), VT_DATE);
     return true;
 }
 
@@ -144,14 +154,15 @@ bool SetAttr(JSApiArguments& arguments, KJSVariant&)
     return arguments.count == 2 && os::SetFileAttributes(arguments[0].ToQString(), arguments[1].ToI4());
 }
 
-// Spares hidden files and folders, and goes on after a failure.
+// Spares hidden files and folders, and files that a macro holds open, and goes on after a failure.
 bool Kill(JSApiArguments& arguments, KJSVariant&)
 {
     const QString pattern = arguments[0].ToQString();
     const QString folder = QFileInfo(pattern).path() + u'/';
     const QStringList names = os::FindFiles(pattern, 0);
-    const auto removed =
-        std::ranges::count_if(names, [&](const QString& name) { return QFile::remove(folder + name); });
+    const auto removed = std::ranges::count_if(names, [&](const QString& name) {
+        return !os::SharedFile::IsHeld(folder + name, FileUse::Remove) && QFile::remove(folder + name);
+    });
     return removed > 0 && removed == names.size();
 }
 

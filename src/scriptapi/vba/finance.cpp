@@ -8,18 +8,40 @@
 namespace VbaFinance {
 namespace {
 
+// What is left of the debt after `per` - 1 payments; the interest of payment `per` is this times the rate.
+// The rate is neither 0 nor -1, and payments fall at the end of their periods.
+double debtBefore(double rate, double per, double nper, double pv, double fv)
+{
+    const Growth before(rate, per - 1);
+    return (pv * before.factor * Growth(rate, nper - per + 1).less1 - fv * before.less1)
+           / Growth(rate, nper).less1;
+}
+
 // The part of payment number `per` that pays off the debt. The rate is neither 0 nor -1.
 Amount principalPart(double rate, double per, double nper, double pv, double fv, double due)
 {
-    const double growth = 1 + rate;
-    if (AlmostEqual(1 - std::pow(growth, nper), 0))
+    const Growth whole(rate, nper);
+    if (AlmostEqual(whole.less1, 0))
         return std::nullopt;
     const double first = due > 0 ? 2 : 1;
-    return (pv + fv)
-           / (1 / std::pow(growth, per - first) / rate - std::pow(growth, nper - per + first) / rate);
+    return -(pv + fv) * (rate / whole.less1) * Growth(rate, per - first).factor;
 }
 
 } // namespace
+
+Growth::Growth(double rate, double periods)
+{
+    // Beyond this the subtraction of 1 costs no digits.
+    constexpr double kLargeExponent = 0.5;
+
+    const double base = 1 + rate;
+    const double dropped = std::abs(rate) <= 1 ? rate - (base - 1) : 1 - (base - rate);
+    factor = std::pow(base, periods);
+    if (dropped != 0 && std::isfinite(factor))
+        factor += factor * std::expm1(periods * std::log1p(dropped / base));
+    const double exponent = periods * std::log1p(rate);
+    less1 = base > 0 && std::abs(exponent) < kLargeExponent ? std::expm1(exponent) : factor - 1;
+}
 
 bool AlmostEqual(double a, double b)
 {
@@ -90,19 +112,19 @@ double FV(double rate, double nper, double pmt, double pv, double due)
 {
     if (IsNoRate(rate))
         return -(pmt * nper + pv);
-    const double growth = std::pow(1 + rate, nper);
+    const Growth growth(rate, nper);
     const double payment = due > 0 ? (1 + rate) * pmt : pmt;
-    return -((growth - 1) / rate * payment + pv * growth);
+    return -(growth.less1 / rate * payment + pv * growth.factor);
 }
 
 Amount Pmt(double rate, double nper, double pv, double fv, double due)
 {
     if (IsNoRate(rate))
         return -(pv + fv) / nper;
-    const double growth = std::pow(1 + rate, nper);
-    if (AlmostEqual(growth, 1) || (due > 0 && AlmostEqual(rate, -1)))
+    const Growth growth(rate, nper);
+    if (AlmostEqual(growth.factor, 1) || (due > 0 && AlmostEqual(rate, -1)))
         return std::nullopt;
-    const double payment = growth / (1 - growth) * rate * pv + rate / (1 - growth) * fv;
+    const double payment = -(pv * growth.factor + fv) * (rate / growth.less1);
     return due > 0 ? payment / (1 + rate) : payment;
 }
 
@@ -110,24 +132,25 @@ Amount PV(double rate, double nper, double pmt, double fv, double due)
 {
     if (IsNoRate(rate))
         return -fv - nper * pmt;
-    const double growth = std::pow(1 + rate, nper);
-    if (AlmostEqual(growth, 0))
+    if (AlmostEqual(Growth(rate, nper).factor, 0))
         return std::nullopt;
-    const double perpetuity = 1 / rate;
-    const double annuity =
-        due > 0 ? perpetuity / (growth / (1 + rate)) - perpetuity - 1 : perpetuity / growth - perpetuity;
-    return annuity * pmt - fv / growth;
+    // Discounted rather than divided by the growth, which may overflow where the discount does not.
+    const Growth discount(rate, -nper);
+    const double payment = due > 0 ? (1 + rate) * pmt : pmt;
+    return payment / rate * discount.less1 - fv * discount.factor;
 }
 
 Amount NPer(double rate, double pmt, double pv, double fv, double due)
 {
     if (IsNoRate(rate))
         return AlmostEqual(pmt, 0) ? Amount() : -(pv + fv) / pmt;
-    const double logGrowth = std::log(1 + rate);
+    const double logGrowth = std::log1p(rate);
     if (AlmostEqual(logGrowth, 0))
         return std::nullopt;
     const double payment = due > 0 ? (1 + rate) * pmt : pmt;
-    return std::log((payment - fv * rate) / (payment + pv * rate)) / logGrowth;
+    // The logarithm of (payment - fv * rate) / (payment + pv * rate), which lies near 1 when the rate is
+    // small.
+    return std::log1p(-(pv + fv) * rate / (payment + pv * rate)) / logGrowth;
 }
 
 Amount PPmt(double rate, double per, double nper, double pv, double fv, double due)
@@ -140,6 +163,8 @@ Amount PPmt(double rate, double per, double nper, double pv, double fv, double d
     return principalPart(rate, per, nper, pv, fv, due);
 }
 
+// Taken from the debt, not as the payment less its principal part: at a small rate that difference would keep
+// few of its digits.
 Amount IPmt(double rate, double per, double nper, double pv, double fv, double due)
 {
     if (IsNoRate(rate))
@@ -148,10 +173,13 @@ Amount IPmt(double rate, double per, double nper, double pv, double fv, double d
     const Amount principal = PPmt(rate, per, nper, pv, fv, due);
     if (!payment || !principal)
         return std::nullopt;
-    // The first interest is known exactly; the difference would be off in its last digit.
-    if (due <= 0 && per == 1 && !AlmostEqual(rate, -1))
-        return -pv * rate;
-    return *payment - *principal;
+    if (AlmostEqual(rate, -1))
+        return *payment - *principal;
+    if (due > 0 && AlmostEqual(per, 1))
+        return 0;
+    // Paid in advance, the interest falls due a period early.
+    const double interest = -rate * debtBefore(rate, per, nper, pv, fv);
+    return due > 0 ? interest / (1 + rate) : interest;
 }
 
 } // namespace VbaFinance

@@ -19,6 +19,16 @@ bool IsNoRate(double rate);
 // To `digits` significant digits from 1 upwards, to `digits` decimal places below; halves away from zero.
 double RoundToDigits(double value, int digits);
 
+// (1 + rate)^periods, and that less 1, to nearly the last digit however small the rate. 1 + rate alone keeps
+// only a few of a small rate's digits; what it drops is taken back separately.
+struct Growth
+{
+    Growth(double rate, double periods);
+
+    double factor;
+    double less1;
+};
+
 double SLN(double cost, double salvage, double life);
 double SYD(double cost, double salvage, double life, double period);
 double DDB(double cost, double salvage, double life, double period, double factor);

@@ -99,9 +99,9 @@ struct Annuity
     {
         if (IsNoRate(rate))
             return {pv + nper * pmt + fv, std::abs(pv) + std::abs(nper * pmt) + std::abs(fv)};
-        const double growth = std::pow(1 + rate, nper);
-        const double grown = pv * growth;
-        const double paid = (growth - 1) * ((due * rate + 1) * pmt / rate);
+        const Growth growth(rate, nper);
+        const double grown = pv * growth.factor;
+        const double paid = growth.less1 * ((due * rate + 1) * pmt / rate);
         return {grown + paid + fv, std::abs(grown) + std::abs(paid) + std::abs(fv)};
     }
 
@@ -130,15 +130,14 @@ Amount RateNewton(const Annuity& annuity, double guess)
                 return std::nullopt;
             next = rate - annuity.balance(rate).sum / slope;
         } else {
-            const double lastGrowth = std::pow(1 + rate, n - 1);
-            const double growth = (1 + rate) * lastGrowth;
+            const double lastGrowth = Growth(rate, n - 1).factor;
             const double timing = 1 + due * rate;
             // The balance's slope, times the square of the rate.
             const double slope = lastGrowth * timing * pmt * rate * n
-                                 + (rate * rate * n * pv * lastGrowth - (growth - 1) * pmt);
+                                 + (rate * rate * n * pv * lastGrowth - Growth(rate, n).less1 * pmt);
             if (AlmostEqual(slope, 0))
                 return std::nullopt;
-            next = (1 - (timing * pmt * (growth - 1) + pv * rate * growth + fv * rate) / slope) * rate;
+            next = rate - rate * rate * annuity.balance(rate).sum / slope;
 
             // The growth has vanished beside the payment: it may be all interest.
             if (next <= -1) {
@@ -153,7 +152,8 @@ Amount RateNewton(const Annuity& annuity, double guess)
         rate = next;
     }
 
-    if (!(delta < kRateTolerance && annuity.balance(rate).isSettled()))
+    // At a rate of -1 or below nothing grows as it should: with payments in advance every balance is 0 there.
+    if (!(delta < kRateTolerance && rate > -1 && annuity.balance(rate).isSettled()))
         return std::nullopt;
     return (hasNoGuess || annuity.balance(0).sum == 0) && std::abs(rate) < kRateTolerance ? 0 : rate;
 }

@@ -2,10 +2,14 @@
 #include "support/files.h"
 #include "vba_test.h"
 
+#include <com/date.h>
+
 #include <QDateTime>
 #include <QDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -92,6 +96,94 @@ TEST_F(Files, AreSharedAsTheirLocksSay)
     EXPECT_EQ(RunZodar({"run", other}).status, 0);
 }
 
+namespace {
+
+// What a function does to a file that it names. A lock forbids reading with its bit 1, writing with its
+// bit 2.
+enum FileUse { Reads = 1, Changes = 2, Removes = 4 };
+
+// Every function that names a file. Each is given a file that holds "kept", and answers whether it did what
+// it was asked.
+const struct
+{
+    const char* name;
+    FileUse use;
+    const char* attempt;
+} kFileUses[] = {
+    {"ReadFile", Reads, "p => FileSystem.ReadFile(p) == 'kept'"},
+    {"ReadFileAsArrayBuffer", Reads, "p => FileSystem.ReadFileAsArrayBuffer(p).byteLength == 4"},
+    {"readFileString", Reads, "p => FileSystem.readFileString(p).length == 2"},
+    {"readAsBinaryString", Reads, "p => FileSystem.readAsBinaryString(p) == 'kept'"},
+    {"copyFileSync from", Reads, "p => FileSystem.copyFileSync(p, p + '.copy')"},
+    {"FileCopy from", Reads, "p => (FileCopy(p, p + '.copy'), true)"},
+    {"WriteFile", Changes, "p => FileSystem.WriteFile(p, 'new')"},
+    {"AppendFile", Changes, "p => FileSystem.AppendFile(p, 'new')"},
+    {"writeFileString", Changes, "p => FileSystem.writeFileString(p, 'new')"},
+    {"writeAsBinaryString", Changes, "p => FileSystem.writeAsBinaryString(p, 'new')"},
+    {"Kill", Removes, "p => (Kill(p), true)"},
+    {"Remove", Removes, "p => FileSystem.Remove(p)"},
+    {"unlinkSync", Removes, "p => FileSystem.unlinkSync(p)"},
+    {"copyFileSync onto", Removes, "p => FileSystem.copyFileSync('other', p)"},
+};
+
+// Tries each use on a file of its own, f0, f1 and so on; answers the names of those that were done.
+QString tryEveryUse()
+{
+    QStringList attempts;
+    for (const auto& use : kFileUses)
+        attempts += QString("['%1', %2]").arg(use.name, use.attempt);
+    return "const done = []; [" + attempts.join(", ")
+           + "].forEach(([name, f], i) => { try { if (f('f' + i)) done.push(name); } catch {} });"
+             "return done.join();";
+}
+
+} // namespace
+
+// A file that a macro holds open is not removed, and a lock binds every function as it binds Open: here and
+// in another process.
+TEST_F(Files, AreKeptFromWhatTheirOpenersForbid)
+{
+    const QString other = folder.write("m.js", "function Main() { " + tryEveryUse().toUtf8() + " }");
+    for (const int lock : {0, 1, 2, 3, 4}) {
+        for (const bool elsewhere : {false, true}) {
+            evaluate("Reset()");
+            folder.write("other", "new");
+            QStringList expected;
+            for (std::size_t index = 0; index < std::size(kFileUses); ++index) {
+                const QString name = "f" + QString::number(index);
+                QFile::remove(name + ".copy");
+                folder.write(name, "kept");
+                if (lock)
+                    evaluate(QString("Open('%1', '#%2', jsBinary, jsReadWrite, %3)")
+                                 .arg(name)
+                                 .arg(index + 1)
+                                 .arg(lock));
+                const FileUse use = kFileUses[index].use;
+                if (!lock || (use != Removes && !(use & lock)))
+                    expected += kFileUses[index].name;
+            }
+            const QString done = elsewhere ? RunZodar({"run", other}, {}, folder.path()).out.trimmed()
+                                           : runBody(tryEveryUse());
+            EXPECT_EQ(done, expected.join(',')) << "lock " << lock << (elsewhere ? " elsewhere" : " here");
+            for (std::size_t index = 0; lock && index < std::size(kFileUses); ++index) {
+                if (!expected.contains(kFileUses[index].name)) {
+                    EXPECT_EQ(folder.read("f" + QString::number(index)), "kept") << index << " lock " << lock;
+                }
+            }
+        }
+    }
+}
+
+// The macro's own file stays where it is, with all that the macro writes into it.
+TEST_F(Files, AreNotRemovedWhileOpen)
+{
+    expectAll({{"Open('a', '#1', jsAppend), Write('#1', 'x')", "undefined"}});
+    expectFailures({"Kill('a')", "Kill('*')"});
+    evaluate("Write('#1', 'y'), Close('#1')");
+    EXPECT_EQ(folder.read("a"), "\"x\"\r\n\"y\"\r\n");
+    expectAll({{"Kill('a'), Dir('a')", ""}});
+}
+
 TEST_F(Files, HoldOneValueInEachRandomRecord)
 {
     evaluate("Open('r', '#1', jsRandom, jsReadWrite, jsShared, 8),"
@@ -143,6 +235,65 @@ TEST_F(Files, HoldDatesAndRefuseWhatHasNoBytes)
             {"(v => { try { Get('#1', v, 1) } catch {} return v.value; })({value: null})", "null"},
         });
     }
+}
+
+// A DATE is the local date and time that a Date shows, with the offset from UTC that was in force then: in
+// 1899 Kolkata kept +5:21:10, in 1905 Moscow +2:30:17, in 1937 Amsterdam +0:20. The macro puts each date into
+// a file, gets it back, and reads the date of a file that last changed in 1905.
+TEST_F(Files, HoldTheLocalDateAndTimeInEveryZone)
+{
+    constexpr time_t kChanged = -2'036'930'400; // 1905-06-15 10:00 UTC
+
+    const QDateTime times[] = {
+        {{1905, 6, 15}, {12, 30, 15}}, {{100, 1, 1}, {12, 0}},       {{1850, 3, 1}, {6, 0}},
+        {{1899, 12, 30}, {0, 0}},      {{1937, 7, 1}, {8, 0, 1}},    {{1970, 1, 1}, {0, 0}},
+        {{2011, 12, 29}, {12, 0}},     {{2024, 7, 1}, {23, 59, 59}}, {{9999, 12, 31}, {23, 59, 59}},
+    };
+    QStringList dates;
+    QByteArray expected;
+    for (const QDateTime& time : times) {
+        const QDate day = time.date();
+        dates += QString("new Date(%1, %2, %3, %4, %5, %6)")
+                     .arg(day.year())
+                     .arg(day.month() - 1)
+                     .arg(day.day())
+                     .arg(time.time().hour())
+                     .arg(time.time().minute())
+                     .arg(time.time().second());
+        const double date = *DateFromCalendar(day, time.time());
+        expected += QByteArray(reinterpret_cast<const char*>(&date), sizeof date);
+    }
+    const QString macro = folder.write("dates.js", QString(R"(function Main() {
+        const dates = [%1], wrong = [];
+        Open("dates", "#1", jsBinary, jsReadWrite);
+        dates.forEach(date => Put("#1", date));
+        dates.forEach((date, index) => {
+            const got = {value: new Date(0)};
+            Get("#1", got, 8 * index + 1);
+            if (got.value.getTime() != date.getTime()) wrong.push("Get " + date);
+        });
+        if (FileDateTime("first").getTime() != %2) wrong.push("FileDateTime " + FileDateTime("first"));
+        return wrong.join() || "right";
+    })")
+                                                       .arg(dates.join(", "))
+                                                       .arg(kChanged * 1000)
+                                                       .toUtf8());
+
+    const QByteArray zone = qgetenv("TZ");
+    for (const char* name : {"Asia/Kolkata", "Europe/Moscow", "Europe/Amsterdam", "America/New_York",
+                             "Australia/Lord_Howe", "Pacific/Apia", "UTC"}) {
+        qputenv("TZ", name);
+        tzset();
+        QFile::remove("dates");
+        const timespec modified[] = {{kChanged, 0}, {kChanged, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(folder.write("first", "")), modified, 0), 0);
+        EXPECT_EQ(RunZodar({"run", macro}, {}, folder.path()).out, "right\n") << name;
+        EXPECT_EQ(folder.read("dates").toHex(' '), expected.toHex(' ')) << name;
+    }
+    qputenv("TZ", zone);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(Files, AreWrittenAsDelimitedLines)

@@ -26,6 +26,18 @@ TEST_F(Finance, GivesTheKnownNumbersInFifteenDigits)
     });
 }
 
+// 1 + rate keeps only a few of the digits of such rates; the answers are the exact ones in 15 digits. At a
+// positive rate, a debt of 12 payments takes a little longer to pay off.
+TEST_F(Finance, KeepTheirDigitsAtSmallRates)
+{
+    expectAll({
+        {"[Pmt(1e-15, 12, 1200), FV(1e-15, 12, -100), PV(1e-15, 12, -100), NPer(1e-15, -100, 1200)]",
+         "[-100.000000000001,1200.00000000001,1199.99999999999,12.0000000000001]"},
+        {"[FV(1e-13, 12, -100), NPer(1e-12, -100, 1200), IPmt(1e-12, 12, 12, 1200), Rate(12, -100, 1200)]",
+         "[1200.00000000066,12.000000000078,-1e-10,0]"},
+    });
+}
+
 TEST_F(Finance, FailsWhereThereIsNoSolution)
 {
     expectFailures({"Pmt(0.1, 0, 1000)", "Pmt(-1, 2, 1000, 0, 1)", "PV(-1, 2, 100)", "NPer(0, 0, 1000)",
@@ -92,7 +104,8 @@ TEST_F(Finance, GiveTheLimitForARateTooSmallToCount)
               "[]");
 }
 
-// Whatever the size of the amounts, a result leaves a balance that is small against them.
+// Whatever the size of the amounts, a result leaves a balance that is small against them. A rate of -1 leaves
+// none, with payments in advance, but is no answer.
 TEST_F(Finance, SolversAnswerARootOrNothing)
 {
     EXPECT_EQ(runBody(R"(
@@ -108,11 +121,12 @@ TEST_F(Finance, SolversAnswerARootOrNothing)
             let rate;
             try { rate = solve(); } catch { return; }
             ++answered;
-            if (!(left(terms(rate)) < 1e-6)) broken.push(name + " " + rate);
+            if (!(left(terms(rate)) < 1e-6 && rate > -1)) broken.push(name + " " + rate);
         };
         for (const scale of [1e-12, 1e-6, 1, 1e6, 1e12]) {
             for (const [n, pmt, pv, fv, due] of [[1, -1, 0, 100, 0], [1, -1, -100, 0, 0], [10, -10, 100, -50, 1],
-                                                 [3, 5, -100, 0, 0], [60, -1, 100, 0, 0]]) {
+                                                 [3, 5, -100, 0, 0], [60, -1, 100, 0, 0],
+                                                 [12, -500.1221001221001, 1000, 0, 1]]) {
                 const amounts = [pmt * scale, pv * scale, fv * scale];
                 check(`Rate ${scale} ${n} ${amounts}`, () => Rate(n, ...amounts, due),
                       rate => annuity(n, ...amounts, due, rate));

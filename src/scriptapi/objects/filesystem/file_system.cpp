@@ -7,6 +7,7 @@
 #include "scriptapi/objects/method_call.h"
 
 #include <os/regular_file.h>
+#include <os/shared_file.h>
 #include <suite/access_manager.h>
 #include <suite/com_object.h>
 #include <zodar/api_service.h>
@@ -48,6 +49,7 @@ enum class Member {
 };
 
 constexpr MemberKind kMethod = MemberKind::Method;
+constexpr const char16_t* kWrongPath = u"\"Wrong path!\"";
 constexpr ParamRow kPath{VT_BSTR, u"path"};
 
 const MemberRow kMembers[] = {
@@ -86,6 +88,50 @@ const MemberRow kMembers[] = {
       {VT_BOOL, u"showRequestFailedTip", ParamOption::Optional}}},
 };
 
+using FileUse = os::SharedFile::Use;
+
+// What the members do to the files that their arguments name. A lock binds them as it binds Open, and a file
+// that a macro holds open is not removed.
+const struct
+{
+    Member member;
+    int argument;
+    FileUse use;
+} kFileUses[] = {
+    {Member::Remove, 0, FileUse::Remove},
+    {Member::ReadAsBinaryString, 0, FileUse::Read},
+    {Member::WriteAsBinaryString, 0, FileUse::Change},
+    {Member::ReadFileString, 0, FileUse::Read},
+    {Member::WriteFileString, 0, FileUse::Change},
+    {Member::WriteFile, 0, FileUse::Change},
+    {Member::AppendFile, 0, FileUse::Change},
+    {Member::ReadFile, 0, FileUse::Read},
+    {Member::ReadFileAsArrayBuffer, 0, FileUse::Read},
+    {Member::CopyFileSync, 0, FileUse::Read},
+    {Member::CopyFileSync, 1, FileUse::Remove},
+    {Member::UnlinkSync, 0, FileUse::Remove},
+};
+
+bool isHeld(Member member, const KMethodCall& call)
+{
+    return std::ranges::any_of(kFileUses, [&](const auto& row) {
+        return row.member == member && call.has(row.argument)
+               && os::SharedFile::IsHeld(call.text(row.argument).toString(), row.use);
+    });
+}
+
+// What the member answers for a file that it cannot open: false, or no result.
+HRESULT refuseHeldFile(Member member, const KMethodCall& call)
+{
+    const auto declared = std::ranges::find(kMembers, static_cast<int>(member),
+                                            [](const MemberRow& row) { return row.id.value; });
+    if (declared->type && declared->type->type == VT_BOOL)
+        return call.returnBool(false);
+    if (member == Member::ReadFile)
+        call.error = kWrongPath;
+    return S_OK;
+}
+
 // The system would stop reading such a path early, and act on another file than the one named.
 bool isCutShort(QStringView path)
 {
@@ -114,7 +160,7 @@ HRESULT readUtf8(const KMethodCall& call, const QString& path)
 {
     if (const std::optional<QByteArray> bytes = ReadFileContent(path))
         return call.returnText(QString::fromUtf8(bytes->constData()));
-    call.error = u"\"Wrong path!\"";
+    call.error = kWrongPath;
     return S_OK;
 }
 
@@ -249,6 +295,8 @@ HRESULT KJSFileSystem::ExecuteInMainThread(bool, const JSContextEnv&, int member
         return E_INVALIDARG;
     const QByteArray encodedPath = path.toUtf8();
     const char* const nativePath = encodedPath.constData();
+    if (isHeld(Member(memberId), call))
+        return refuseHeldFile(Member(memberId), call);
 
     switch (Member(memberId)) {
     case Member::Exists:
