@@ -134,6 +134,24 @@ TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
         EXPECT_FALSE(QFileInfo(path).isFile()) << path;
 }
 
+// A pipe can be read only once; a file that is read twice may have changed in between.
+TEST_F(StorageCommand, ReadsEachInputOnce)
+{
+    folder.write("document", document({"a"}));
+    folder.write("code", "function g() {}");
+    for (const char* pipe : {"p.xml", "b.js"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath(pipe)), 0600), 0);
+    QProcess writer;
+    writer.setWorkingDirectory(folder.path());
+    writer.start("/bin/sh", {"-c", "cat document > p.xml & cat code > b.js & wait"});
+    ASSERT_TRUE(writer.waitForStarted());
+
+    EXPECT_THAT(zodar("pack p.xml b.js --output out.xml"), Prints(""));
+    writer.kill();
+    writer.waitForFinished();
+    EXPECT_THAT(zodar("list out.xml"), Prints("a:1: f()\nb:1: g()\n"));
+}
+
 // By identity: however the path is spelt, and through links of either kind.
 TEST_F(StorageCommand, NoInputIsTheOutput)
 {
@@ -195,7 +213,7 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
     CommandResult pack, unpack;
     {
         const FileSizeLimit full(kLimit);
-        pack = zodar("pack big.js --output big.xml");
+        pack = zodar("pack p.xml --output big.xml");
         unpack = zodar("unpack p.xml --output out");
     }
     EXPECT_THAT(pack, FailsWith(2, "big.xml: error: cannot be written: File too large"));
