@@ -4,7 +4,9 @@
 #include <suite/settings.h>
 
 #include <QDir>
+#include <QDirIterator>
 
+#include <functional>
 #include <span>
 
 #include <fcntl.h>
@@ -102,6 +104,55 @@ TEST_F(StorageCommand, AFailedUnpackLeavesTheFolderAsItWas)
     EXPECT_THAT(zodar("unpack p.xml --output out"), FailsWith(2, "b.js: error: cannot be written"));
     EXPECT_EQ(folder.read("out/a.js"), "old");
     EXPECT_THAT(zodar("pack p.xml --output nowhere/p.xml"), FailsWith(2, "cannot be written"));
+}
+
+// However two names lead to one file, one module would be lost.
+TEST_F(StorageCommand, UnpacksNoTwoModulesIntoOneFile)
+{
+    folder.write("p.xml", document({"A", "B"}));
+    const auto linked = [this](const char* target, const char* name) {
+        return QFile::link(target, folder.filePath(name));
+    };
+    const auto hard = [this](const char* target, const char* name) {
+        return link(QFile::encodeName(folder.filePath(target)), QFile::encodeName(folder.filePath(name)))
+               == 0;
+    };
+    // Each name, hidden ones too, with what it holds.
+    const auto everything = [this] {
+        QStringList names;
+        for (QDirIterator entry(folder.path(),
+                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+             entry.hasNext();) {
+            const QString path = entry.next();
+            names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
+        }
+        names.sort();
+        return names;
+    };
+    const std::vector<std::function<bool()>> cases = {
+        [&] { return folder.write("out/B.js", "old B").size() && linked("B.js", "out/A.js"); },
+        [&] { return linked("B.js", "out/A.js"); },
+        [&] { return linked("../out/./B.js", "out/A.js"); },
+        [&] { return folder.write("out/B.js", "old B").size() && hard("out/B.js", "out/A.js"); },
+        [&] { return linked("../x.js", "out/A.js") && linked("../x.js", "out/B.js"); },
+        [&] {
+            return folder.write("x.js", "old x").size() && linked("../x.js", "out/A.js")
+                   && linked("../x.js", "out/B.js");
+        },
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        QDir(folder.filePath("out")).removeRecursively();
+        QFile::remove(folder.filePath("x.js"));
+        QDir(folder.path()).mkpath("out");
+        ASSERT_TRUE(cases[index]()) << index;
+        const QStringList before = everything();
+
+        EXPECT_THAT(zodar("unpack p.xml --output out"),
+                    FailsWith(2, "out/B.js: error: cannot be written: it leads to the same file as"))
+            << index;
+        EXPECT_EQ(everything(), before) << index;
+    }
 }
 
 // The devices are reached through links, so that no rename can reach them.
