@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -38,10 +40,22 @@ bool isDescriptorLink(const QByteArray& path)
            && system.f_type == PROC_SUPER_MAGIC;
 }
 
+// The number of this process's descriptor that a link below /proc stands for, or -1 for another process's.
+int ownDescriptor(const QByteArray& link)
+{
+    const QByteArray folder = folderOf(link);
+    const QString real = QFileInfo(QFile::decodeName(folder)).canonicalFilePath();
+    const QRegularExpression own(QStringLiteral(R"(^/proc/%1(/task/\d+)?/fd$)").arg(getpid()));
+    bool isNumber = false;
+    const int number = link.mid(folder.size()).toInt(&isNumber);
+    return isNumber && number >= 0 && own.match(real).hasMatch() ? number : -1;
+}
+
 struct Destination
 {
-    QByteArray path; // empty, with errno, for a loop of links
+    QByteArray path; // empty, with errno, for a loop of links or one that cannot be read
     bool isOpenFile = false;
+    int descriptor = -1; // of this process, that the path stands for
 };
 
 // Where the path's symbolic links lead, which need not exist yet.
@@ -52,11 +66,15 @@ Destination followLinks(QByteArray path)
         if (lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             return {path};
         if (isDescriptorLink(path))
-            return {path, true};
+            return {path, true, ownDescriptor(path)};
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = readlink(path.constData(), target.data(), target.size());
         if (length < 0)
             return {path};
+        if (length >= target.size()) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
         target.truncate(static_cast<int>(length));
         path = target.startsWith('/') ? target : folderOf(path) + target;
     }
@@ -110,6 +128,10 @@ FileReplacement::FileReplacement(const QString& path)
         fail();
         return;
     }
+    if (destination.descriptor >= 0) {
+        writeThrough(destination.descriptor);
+        return;
+    }
     if (destination.isOpenFile) {
         writeInto();
         return;
@@ -151,6 +173,19 @@ void FileReplacement::writeInto()
     struct stat status = {};
     if (m_error == ENXIO && stat(m_target.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
         m_error = kNoReader;
+}
+
+// Opening the link again would open another file, or none: a descriptor that the caller closed may since
+// stand for something else that is open for reading only, and a socket cannot be opened at all.
+void FileReplacement::writeThrough(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
+        errno = EBADF;
+    else if (flags >= 0)
+        m_file = Descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!m_file)
+        fail();
 }
 
 // The new file has the old one's permissions and owner, or those of any new file.
@@ -196,6 +231,10 @@ bool FileReplacement::Write(const QByteArray& bytes)
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written =
             TEMP_FAILURE_RETRY(write(m_file.get(), bytes.constData() + done, bytes.size() - done));
+        // A descriptor of the caller's may be one that does not wait.
+        pollfd writable = {m_file.get(), POLLOUT, 0};
+        if (written < 0 && errno == EAGAIN && TEMP_FAILURE_RETRY(poll(&writable, 1, -1)) >= 0)
+            continue;
         if (written < 0)
             return fail();
         done += written;

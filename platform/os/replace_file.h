@@ -13,7 +13,9 @@ namespace os {
 // New content for a path. A regular file, or a path where nothing is yet, is replaced as a whole: the content
 // goes to a new file beside it, which takes its place only when all of it is there, so a failure leaves what
 // was there. Anything else that can be written, such as a device, a pipe or /dev/stdout, is written into, and
-// is never replaced. Symbolic links are followed: the file that a link names changes, and the link stays.
+// is never replaced; one of this process's descriptors, as /dev/stdout, /dev/fd/N and /proc/self/fd/N name
+// them, is written through, if it is open for writing. Symbolic links are followed: the file that a link
+// names changes, and the link stays.
 class ZODAR_API FileReplacement
 {
 public:
@@ -34,6 +36,7 @@ private:
     friend class FileReplacements;
 
     void writeInto();
+    void writeThrough(int descriptor);
     void writeBeside();
     bool fail();
 

@@ -1,6 +1,7 @@
 #include "command_test.h"
 
 #include <os/descriptor.h>
+#include <suite/dirs.h>
 #include <suite/settings.h>
 
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <span>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -35,6 +38,40 @@ QByteArray document(const QByteArrayList& moduleNames)
         modules +=
             "<codemodule name=\"" + name + "\" id=\"1\"><codetext>function f() {}</codetext></codemodule>";
     return "<document>" + modules + "</document>";
+}
+
+// The command with a socket for its stdout, as a service manager's journal gives one: its status, and what
+// came through the socket.
+std::pair<int, QByteArray> runWithSocketForStdout(const QStringList& arguments, const QString& folder)
+{
+    QByteArrayList texts = {QFile::encodeName(vrx::dirs::launchExePath())};
+    for (const QString& argument : arguments)
+        texts.append(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const QByteArray workingFolder = QFile::encodeName(folder);
+
+    int sockets[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        return {-1, {}};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(sockets[1], STDOUT_FILENO) == STDOUT_FILENO && chdir(workingFolder.constData()) == 0)
+            execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(sockets[1]);
+    const os::Descriptor received(sockets[0]);
+    QByteArray bytes;
+    char chunk[4096];
+    for (ssize_t read; (read = TEMP_FAILURE_RETRY(::read(received.get(), chunk, sizeof chunk))) > 0;)
+        bytes.append(chunk, static_cast<int>(read));
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, bytes};
+    return {WEXITSTATUS(status), bytes};
 }
 
 } // namespace
@@ -201,6 +238,28 @@ TEST_F(StorageCommand, ReadsEachInputOnce)
     writer.kill();
     writer.waitForFinished();
     EXPECT_THAT(zodar("list out.xml"), Prints("a:1: f()\nb:1: g()\n"));
+}
+
+// What stands for one of the command's own descriptors is written through that descriptor, as `run` prints,
+// and not opened again: a closed stdout may since hold a file open for reading only, and a socket cannot be
+// opened.
+TEST_F(StorageCommand, WritesThroughItsOwnDescriptors)
+{
+    folder.write("p.xml", document({"a"}));
+    const std::string module = "<codemodule name=\"a\"";
+    for (const QString output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        const CommandResult printed = zodar("pack p.xml --output " + output);
+        EXPECT_EQ(printed.status, 0) << output;
+        EXPECT_THAT(printed.out.toStdString(), testing::HasSubstr(module)) << output;
+        const auto [status, received] =
+            runWithSocketForStdout({"pack", "p.xml", "--output", output}, folder.path());
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_THAT(received.toStdString(), testing::HasSubstr(module)) << output;
+        EXPECT_THAT(RunZodarWithClosed(STDOUT_FILENO, {"pack", "p.xml", "--output", output}, folder.path()),
+                    FailsWith(2, output + ": error: cannot be written: Bad file descriptor"));
+    }
+    EXPECT_THAT(zodar("pack p.xml --output /dev/fd/0"),
+                FailsWith(2, "/dev/fd/0: error: cannot be written: Bad file descriptor"));
 }
 
 // By identity: however the path is spelt, and through links of either kind.
