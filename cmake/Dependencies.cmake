@@ -18,6 +18,7 @@ find_library(ZODAR_V8_LIBRARY libnode.so.108 REQUIRED NO_DEFAULT_PATH
              PATHS ${ZODAR_V8_ROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
 # The build tree's frameworks folder holds it, as an installation's does, so that the companions find it
 # beside themselves in either.
+file(MAKE_DIRECTORY ${ZODAR_FRAMEWORKS_DIR})
 file(CREATE_LINK ${ZODAR_V8_LIBRARY} ${ZODAR_FRAMEWORKS_DIR}/libnode.so.108 SYMBOLIC)
 add_library(V8::V8 SHARED IMPORTED)
 set_target_properties(V8::V8 PROPERTIES
