@@ -16,6 +16,10 @@ find_path(ZODAR_V8_INCLUDE_DIR v8-inspector.h REQUIRED NO_DEFAULT_PATH
           PATHS ${ZODAR_V8_ROOT}/usr/include/nodejs/deps/v8/include)
 find_library(ZODAR_V8_LIBRARY libnode.so.108 REQUIRED NO_DEFAULT_PATH
              PATHS ${ZODAR_V8_ROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+# The build tree's frameworks folder holds it, as an installation's does, so that the companions find it
+# beside themselves in either.
+file(MAKE_DIRECTORY ${ZODAR_FRAMEWORKS_DIR})
+file(CREATE_LINK ${ZODAR_V8_LIBRARY} ${ZODAR_FRAMEWORKS_DIR}/libnode.so.108 SYMBOLIC)
 add_library(V8::V8 SHARED IMPORTED)
 set_target_properties(V8::V8 PROPERTIES
     IMPORTED_LOCATION ${ZODAR_V8_LIBRARY}

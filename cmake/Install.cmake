@@ -17,6 +17,7 @@ foreach(target ${runtime})
     get_target_property(type ${target} TYPE)
     if(NOT type STREQUAL UTILITY)
         install(TARGETS ${target} DESTINATION ${frameworks})
+        list(APPEND installed ${target})
     endif()
 endforeach()
 install(FILES ${ZODAR_V8_LIBRARY} DESTINATION ${frameworks})
@@ -24,6 +25,11 @@ install(DIRECTORY ${ZODAR_RESOURCES_DIR} DESTINATION share)
 
 set_target_properties(zodar_command PROPERTIES INSTALL_RPATH $ORIGIN/../${frameworks})
 install(TARGETS zodar_command DESTINATION bin)
+
+# What is installed is linked with the search path that it is installed with, which the build tree's layout
+# serves as well. A search path that the installation rewrote would be padded with empty entries, and the
+# loader reads an empty entry as the current folder.
+set_target_properties(zodar zodar_platform zodar_command ${installed} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(ZodarConfigVersion.cmake COMPATIBILITY SameMinorVersion)

@@ -1,13 +1,23 @@
 #include <os/loadable_library.h>
 
+#include <os/regular_file.h>
+
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 #include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cstring>
+#include <set>
+#include <utility>
+
+// The linker's name for the ELF header of the file that holds this code.
+extern "C" const ElfW(Ehdr) __ehdr_start;
 
 namespace os {
 namespace {
@@ -16,68 +26,145 @@ namespace {
 constexpr qint64 kLongestScript = 16 * 1024;
 // A script may name another script; the loader itself stops there.
 constexpr int kDeepestScript = 4;
+// However the scripts name each other, no more files than this are opened for one name.
+constexpr int kMostFilesOpened = 64;
 
 constexpr unsigned char kOwnClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kOwnByteOrder =
     std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
 
-// The class and the byte order come first, so that the type can be read as this process reads its own.
+// The class and the byte order come first, so that the rest can be read as this process reads its own.
 bool isOwnSharedObject(const QByteArray& head)
 {
-    using Header = std::conditional_t<sizeof(void*) == 8, Elf64_Ehdr, Elf32_Ehdr>;
-
-    Header header;
+    ElfW(Ehdr) header;
     if (head.size() < static_cast<qsizetype>(sizeof header))
         return false;
     std::memcpy(&header, head.data(), sizeof header);
     return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == kOwnClass
-           && header.e_ident[EI_DATA] == kOwnByteOrder && header.e_type == ET_DYN;
+           && header.e_ident[EI_DATA] == kOwnByteOrder && header.e_type == ET_DYN
+           && header.e_machine == __ehdr_start.e_machine;
 }
 
-// The absolute paths in the script's GROUP and INPUT commands, in their order.
-QStringList namedInputs(QString script)
+// The script without its comments, each of which counts as a blank. One that is not closed runs to the end.
+QByteArray withoutComments(const QByteArray& script)
 {
-    static const QRegularExpression comment(QStringLiteral(R"(/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression command(
-        QStringLiteral(R"(\b(?:GROUP|INPUT)\s*\(((?:[^()]|\([^()]*\))*)\))"));
-    static const QRegularExpression separator(QStringLiteral(R"([\s,()]+)"));
+    QByteArray text;
+    for (qsizetype at = 0; at < script.size();) {
+        const qsizetype opening = script.indexOf("/*", at);
+        text += script.mid(at, opening < 0 ? -1 : opening - at);
+        const qsizetype closing = opening < 0 ? -1 : script.indexOf("*/", opening + 2);
+        if (closing < 0)
+            break;
+        text += ' ';
+        at = closing + 2;
+    }
+    return text;
+}
 
-    script.remove(comment);
+// Words, and each parenthesis as a word of its own. Blanks and commas separate them.
+QByteArrayList wordsOf(const QByteArray& text)
+{
+    QByteArrayList words;
+    QByteArray word;
+    const auto endWord = [&] {
+        if (!word.isEmpty())
+            words.append(std::exchange(word, {}));
+    };
+    for (const char c : text) {
+        if (c == '(' || c == ')') {
+            endWord();
+            words.append(QByteArray(1, c));
+        } else if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+            endWord();
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    return words;
+}
+
+// The absolute paths in the script's GROUP and INPUT commands, in their order, each once. One pass: a script
+// is refused before it is long enough to take long.
+QStringList namedInputs(const QByteArray& script)
+{
+    const QByteArrayList words = wordsOf(withoutComments(script));
     QStringList inputs;
-    for (QRegularExpressionMatchIterator match = command.globalMatch(script); match.hasNext();) {
-        for (const QString& word : match.next().captured(1).split(separator, Qt::SkipEmptyParts)) {
-            if (word.startsWith(u'/'))
-                inputs += word;
+    for (qsizetype index = 0; index + 1 < words.size(); ++index) {
+        if ((words[index] != "GROUP" && words[index] != "INPUT") || words[index + 1] != "(")
+            continue;
+        int depth = 0;
+        for (++index; index < words.size(); ++index) {
+            const QByteArray& word = words[index];
+            depth += word == "(" ? 1 : word == ")" ? -1 : 0;
+            if (depth == 0)
+                break;
+            if (word.startsWith('/') && !inputs.contains(QFile::decodeName(word)))
+                inputs.append(QFile::decodeName(word));
         }
     }
     return inputs;
 }
 
-QString loadable(const QString& file, int depth)
+// Up to `limit` bytes from the start.
+QByteArray readHead(int descriptor, qint64 limit)
 {
-    // Nothing but a file: reading a pipe or a device could wait for ever.
-    QFile content(file);
-    if (depth > kDeepestScript || !QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = content.read(kLongestScript);
-    if (isOwnSharedObject(head))
-        return file;
-    if (head.startsWith(ELFMAG) || head.contains('\0') || content.size() > kLongestScript)
-        return {};
-
-    for (const QString& input : namedInputs(QString::fromUtf8(head))) {
-        if (QString library = loadable(input, depth + 1); !library.isEmpty())
-            return library;
+    QByteArray head(static_cast<int>(limit), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < head.size()) {
+        const ssize_t read = TEMP_FAILURE_RETRY(::read(descriptor, head.data() + done, head.size() - done));
+        if (read <= 0)
+            break;
+        done += read;
     }
-    return {};
+    head.truncate(static_cast<int>(done));
+    return head;
 }
+
+// One name's resolution. Each file is visited once, by its identity, so that scripts that name each other or
+// themselves, however often, cost no more than the files they name.
+class Resolution
+{
+public:
+    QString loadable(const QString& file, int depth)
+    {
+        struct stat named = {};
+        if (depth > kDeepestScript || stat(QFile::encodeName(file).constData(), &named) != 0
+            || !S_ISREG(named.st_mode) || !m_visited.emplace(named.st_dev, named.st_ino).second
+            || ++m_opened > kMostFilesOpened)
+            return {};
+        // Nothing but a regular file, judged by what was opened: a pipe put in its place meanwhile cannot
+        // keep this waiting. A file that is no longer the one visited is not read.
+        const Descriptor content = OpenRegularFile(file, O_RDONLY);
+        struct stat opened = {};
+        if (!content || fstat(content.get(), &opened) != 0 || opened.st_dev != named.st_dev
+            || opened.st_ino != named.st_ino)
+            return {};
+        const QByteArray head = readHead(content.get(), kLongestScript + 1);
+        if (isOwnSharedObject(head))
+            return file;
+        if (head.startsWith(ELFMAG) || head.contains('\0') || head.size() > kLongestScript)
+            return {};
+
+        for (const QString& input : namedInputs(head)) {
+            if (QString library = loadable(input, depth + 1); !library.isEmpty())
+                return library;
+        }
+        return {};
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> m_visited;
+    int m_opened = 0;
+};
 
 } // namespace
 
 QString LoadableLibrary(const QString& file)
 {
-    return loadable(file, 0);
+    if (file.isEmpty() || file.contains(QChar::Null))
+        return {};
+    return Resolution().loadable(file, 0);
 }
 
 } // namespace os

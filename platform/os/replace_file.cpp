@@ -1,7 +1,9 @@
 #include <os/replace_file.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +11,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -37,10 +40,22 @@ bool isDescriptorLink(const QByteArray& path)
            && system.f_type == PROC_SUPER_MAGIC;
 }
 
+// The number of this process's descriptor that a link below /proc stands for, or -1 for another process's.
+int ownDescriptor(const QByteArray& link)
+{
+    const QByteArray folder = folderOf(link);
+    const QString real = QFileInfo(QFile::decodeName(folder)).canonicalFilePath();
+    const QRegularExpression own(QStringLiteral(R"(^/proc/%1(/task/\d+)?/fd$)").arg(getpid()));
+    bool isNumber = false;
+    const int number = link.mid(folder.size()).toInt(&isNumber);
+    return isNumber && number >= 0 && own.match(real).hasMatch() ? number : -1;
+}
+
 struct Destination
 {
-    QByteArray path; // empty, with errno, for a loop of links
+    QByteArray path; // empty, with errno, for a loop of links or one that cannot be read
     bool isOpenFile = false;
+    int descriptor = -1; // of this process, that the path stands for
 };
 
 // Where the path's symbolic links lead, which need not exist yet.
@@ -51,11 +66,15 @@ Destination followLinks(QByteArray path)
         if (lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             return {path};
         if (isDescriptorLink(path))
-            return {path, true};
+            return {path, true, ownDescriptor(path)};
         QByteArray target(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = readlink(path.constData(), target.data(), target.size());
         if (length < 0)
             return {path};
+        if (length >= target.size()) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
         target.truncate(static_cast<int>(length));
         path = target.startsWith('/') ? target : folderOf(path) + target;
     }
@@ -109,6 +128,10 @@ FileReplacement::FileReplacement(const QString& path)
         fail();
         return;
     }
+    if (destination.descriptor >= 0) {
+        writeThrough(destination.descriptor);
+        return;
+    }
     if (destination.isOpenFile) {
         writeInto();
         return;
@@ -150,6 +173,19 @@ void FileReplacement::writeInto()
     struct stat status = {};
     if (m_error == ENXIO && stat(m_target.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
         m_error = kNoReader;
+}
+
+// Opening the link again would open another file, or none: a descriptor that the caller closed may since
+// stand for something else that is open for reading only, and a socket cannot be opened at all.
+void FileReplacement::writeThrough(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
+        errno = EBADF;
+    else if (flags >= 0)
+        m_file = Descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!m_file)
+        fail();
 }
 
 // The new file has the old one's permissions and owner, or those of any new file.
@@ -195,6 +231,10 @@ bool FileReplacement::Write(const QByteArray& bytes)
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written =
             TEMP_FAILURE_RETRY(write(m_file.get(), bytes.constData() + done, bytes.size() - done));
+        // A descriptor of the caller's may be one that does not wait.
+        pollfd writable = {m_file.get(), POLLOUT, 0};
+        if (written < 0 && errno == EAGAIN && TEMP_FAILURE_RETRY(poll(&writable, 1, -1)) >= 0)
+            continue;
         if (written < 0)
             return fail();
         done += written;
@@ -220,6 +260,151 @@ bool FileReplacement::Commit()
 QString FileReplacement::ErrorString() const
 {
     return m_error == kNoReader ? QStringLiteral("nothing reads from it") : qt_error_string(m_error);
+}
+
+struct FileReplacements::Entry
+{
+    QString path;
+    FileReplacement replacement;
+    QByteArray bytes; // for what is written into, until then
+    QString identity; // of the file that changes
+    bool writesInto = false;
+    bool committed = false;
+    QByteArray backup; // the old file under a second name, while it may be needed again
+
+    Entry(const QString& name, const QByteArray& content) : path(name), replacement(name), bytes(content) {}
+};
+
+namespace {
+
+// One file's, also before it exists: the folder that it will be in, by its real path, and its name there.
+QString identityOf(const QByteArray& destination)
+{
+    struct stat status = {};
+    if (stat(destination.constData(), &status) == 0)
+        return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
+    const QByteArray folder = folderOf(destination);
+    const QString real = QFileInfo(QFile::decodeName(folder.isEmpty() ? "." : folder)).canonicalFilePath();
+    return real.isEmpty() ? QString() : real + u'/' + QFile::decodeName(destination.mid(folder.size()));
+}
+
+// A second name for the file, or where the system has no such thing, a copy. Empty, with errno, when neither
+// can be made.
+QByteArray keepOld(const QByteArray& file)
+{
+    const QByteArray folder = folderOf(file);
+    const QByteArray backup = folder + '.' + file.mid(folder.size()) + ".old."
+                              + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    if (link(file.constData(), backup.constData()) == 0)
+        return backup;
+    const Descriptor old(open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (!old || fstat(old.get(), &status) != 0)
+        return {};
+    const Descriptor copy(
+        open(backup.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777));
+    if (!copy)
+        return {};
+    for (;;) {
+        char chunk[1 << 16];
+        const ssize_t read = TEMP_FAILURE_RETRY(::read(old.get(), chunk, sizeof chunk));
+        ssize_t written = 0;
+        while (read > 0 && written < read) {
+            const ssize_t step = TEMP_FAILURE_RETRY(write(copy.get(), chunk + written, read - written));
+            if (step < 0)
+                break;
+            written += step;
+        }
+        if (read == 0 && fsync(copy.get()) == 0)
+            return backup;
+        if (read < 0 || written < read) {
+            const int reason = errno;
+            unlink(backup.constData());
+            errno = reason;
+            return {};
+        }
+    }
+}
+
+} // namespace
+
+FileReplacements::FileReplacements() = default;
+
+FileReplacements::~FileReplacements()
+{
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        if (!entry->backup.isEmpty())
+            unlink(entry->backup.constData());
+    }
+}
+
+bool FileReplacements::fail(const Entry& entry, const QString& error)
+{
+    m_failedPath = entry.path;
+    m_error = error;
+    return false;
+}
+
+bool FileReplacements::Add(const QString& path, const QByteArray& bytes)
+{
+    Entry& entry = *m_entries.emplace_back(std::make_unique<Entry>(path, bytes));
+    if (!entry.replacement.m_file)
+        return fail(entry, entry.replacement.ErrorString());
+    entry.writesInto = entry.replacement.m_copy.isEmpty();
+    entry.identity = identityOf(entry.replacement.m_target);
+    for (std::size_t index = 0; index + 1 < m_entries.size(); ++index) {
+        if (!entry.identity.isEmpty() && m_entries[index]->identity == entry.identity)
+            return fail(entry, QStringLiteral("it leads to the same file as %1").arg(m_entries[index]->path));
+    }
+    if (entry.writesInto)
+        return true;
+    entry.bytes.clear();
+    return entry.replacement.Write(bytes) || fail(entry, entry.replacement.ErrorString());
+}
+
+bool FileReplacements::Commit()
+{
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        if (entry->writesInto)
+            continue;
+        const QByteArray& target = entry->replacement.m_target;
+        struct stat status = {};
+        if (lstat(target.constData(), &status) == 0 && (entry->backup = keepOld(target)).isEmpty()) {
+            const QString reason = qt_error_string(errno);
+            restore();
+            return fail(*entry, reason);
+        }
+        if (!entry->replacement.Commit()) {
+            restore();
+            return fail(*entry, entry->replacement.ErrorString());
+        }
+        entry->committed = true;
+    }
+    for (const std::unique_ptr<Entry>& entry : m_entries) {
+        if (entry->writesInto && (!entry->replacement.Write(entry->bytes) || !entry->replacement.Commit())) {
+            restore();
+            return fail(*entry, entry->replacement.ErrorString());
+        }
+    }
+    return true;
+}
+
+// Each file that took its place gets back what it held, or goes if it was new. An old file that cannot be
+// put back keeps its second name, so that it is not lost.
+void FileReplacements::restore()
+{
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        Entry& current = **entry;
+        if (!current.committed)
+            continue;
+        const QByteArray& target = current.replacement.m_target;
+        if (current.backup.isEmpty())
+            unlink(target.constData());
+        else
+            rename(current.backup.constData(), target.constData());
+        current.backup.clear();
+        current.committed = false;
+    }
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error)

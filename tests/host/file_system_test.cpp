@@ -145,6 +145,31 @@ TEST_F(FileSystemObject, TakesOnlyRegularFilesAndNeverWaits)
     EXPECT_FALSE(QFileInfo(folder.filePath("pipe")).isFile());
 }
 
+// A file below /proc tells a size of 0, and may be read only. A copy keeps the flags' meaning, and one that
+// fails, here for a limit on the size of files, leaves nothing of itself.
+TEST_F(FileSystemObject, CopiesWhatAFileHoldsWholeOrNotAtAll)
+{
+    folder.write("kept", "old");
+    folder.write("big", QByteArray(1000, 'x'));
+    expect({
+        {R"([4, 1, 2, 0].map(flags => fs.copyFileSync("/proc/version", flags == 1 ? "kept" : "v" + flags, flags)))",
+         "false,false,true,true"},
+        {R"([fs.existsSync("v4"), fs.ReadFile("kept"), fs.ReadFile("v2") == fs.ReadFile("/proc/version")])",
+         "false,old,true"},
+        {R"(fs.stat("v0").mode.toString(8))", "100444"},
+    });
+    const FileSizeLimit full(100);
+    expect({
+        {R"([["big", "new"], ["/proc/self/maps", "new"], ["/proc/self/maps", "kept"]].map(([from, to]) =>
+                fs.copyFileSync(from, to)))",
+         "false,false,false"},
+        {R"([fs.existsSync("new"), fs.ReadFile("kept")])", "false,old"},
+    });
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList({"big", "kept", "v0", "v2"}));
+}
+
 TEST_F(FileSystemObject, TheExampleRuns)
 {
     EXPECT_THAT(RunZodar({"run", SourcePath("examples/files.js")}),

@@ -1,14 +1,19 @@
 #include "command_test.h"
 
 #include <os/descriptor.h>
+#include <suite/dirs.h>
 #include <suite/settings.h>
 
 #include <QDir>
+#include <QDirIterator>
 
+#include <functional>
 #include <span>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -33,6 +38,40 @@ QByteArray document(const QByteArrayList& moduleNames)
         modules +=
             "<codemodule name=\"" + name + "\" id=\"1\"><codetext>function f() {}</codetext></codemodule>";
     return "<document>" + modules + "</document>";
+}
+
+// The command with a socket for its stdout, as a service manager's journal gives one: its status, and what
+// came through the socket.
+std::pair<int, QByteArray> runWithSocketForStdout(const QStringList& arguments, const QString& folder)
+{
+    QByteArrayList texts = {QFile::encodeName(vrx::dirs::launchExePath())};
+    for (const QString& argument : arguments)
+        texts.append(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const QByteArray workingFolder = QFile::encodeName(folder);
+
+    int sockets[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+        return {-1, {}};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(sockets[1], STDOUT_FILENO) == STDOUT_FILENO && chdir(workingFolder.constData()) == 0)
+            execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(sockets[1]);
+    const os::Descriptor received(sockets[0]);
+    QByteArray bytes;
+    char chunk[4096];
+    for (ssize_t read; (read = TEMP_FAILURE_RETRY(::read(received.get(), chunk, sizeof chunk))) > 0;)
+        bytes.append(chunk, static_cast<int>(read));
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, bytes};
+    return {WEXITSTATUS(status), bytes};
 }
 
 } // namespace
@@ -104,6 +143,55 @@ TEST_F(StorageCommand, AFailedUnpackLeavesTheFolderAsItWas)
     EXPECT_THAT(zodar("pack p.xml --output nowhere/p.xml"), FailsWith(2, "cannot be written"));
 }
 
+// However two names lead to one file, one module would be lost.
+TEST_F(StorageCommand, UnpacksNoTwoModulesIntoOneFile)
+{
+    folder.write("p.xml", document({"A", "B"}));
+    const auto linked = [this](const char* target, const char* name) {
+        return QFile::link(target, folder.filePath(name));
+    };
+    const auto hard = [this](const char* target, const char* name) {
+        return link(QFile::encodeName(folder.filePath(target)), QFile::encodeName(folder.filePath(name)))
+               == 0;
+    };
+    // Each name, hidden ones too, with what it holds.
+    const auto everything = [this] {
+        QStringList names;
+        for (QDirIterator entry(folder.path(),
+                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+             entry.hasNext();) {
+            const QString path = entry.next();
+            names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
+        }
+        names.sort();
+        return names;
+    };
+    const std::vector<std::function<bool()>> cases = {
+        [&] { return folder.write("out/B.js", "old B").size() && linked("B.js", "out/A.js"); },
+        [&] { return linked("B.js", "out/A.js"); },
+        [&] { return linked("../out/./B.js", "out/A.js"); },
+        [&] { return folder.write("out/B.js", "old B").size() && hard("out/B.js", "out/A.js"); },
+        [&] { return linked("../x.js", "out/A.js") && linked("../x.js", "out/B.js"); },
+        [&] {
+            return folder.write("x.js", "old x").size() && linked("../x.js", "out/A.js")
+                   && linked("../x.js", "out/B.js");
+        },
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        QDir(folder.filePath("out")).removeRecursively();
+        QFile::remove(folder.filePath("x.js"));
+        QDir(folder.path()).mkpath("out");
+        ASSERT_TRUE(cases[index]()) << index;
+        const QStringList before = everything();
+
+        EXPECT_THAT(zodar("unpack p.xml --output out"),
+                    FailsWith(2, "out/B.js: error: cannot be written: it leads to the same file as"))
+            << index;
+        EXPECT_EQ(everything(), before) << index;
+    }
+}
+
 // The devices are reached through links, so that no rename can reach them.
 TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
 {
@@ -132,6 +220,46 @@ TEST_F(StorageCommand, OutputThatIsNoRegularFileIsWrittenInto)
     EXPECT_THAT(zodar("pack p.xml --output out/a.js"), FailsWith(2, "nothing reads from it"));
     for (const QString& path : {QString("/dev/full"), folder.filePath("out/a.js")})
         EXPECT_FALSE(QFileInfo(path).isFile()) << path;
+}
+
+// A pipe can be read only once; a file that is read twice may have changed in between.
+TEST_F(StorageCommand, ReadsEachInputOnce)
+{
+    folder.write("document", document({"a"}));
+    folder.write("code", "function g() {}");
+    for (const char* pipe : {"p.xml", "b.js"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath(pipe)), 0600), 0);
+    QProcess writer;
+    writer.setWorkingDirectory(folder.path());
+    writer.start("/bin/sh", {"-c", "cat document > p.xml & cat code > b.js & wait"});
+    ASSERT_TRUE(writer.waitForStarted());
+
+    EXPECT_THAT(zodar("pack p.xml b.js --output out.xml"), Prints(""));
+    writer.kill();
+    writer.waitForFinished();
+    EXPECT_THAT(zodar("list out.xml"), Prints("a:1: f()\nb:1: g()\n"));
+}
+
+// What stands for one of the command's own descriptors is written through that descriptor, as `run` prints,
+// and not opened again: a closed stdout may since hold a file open for reading only, and a socket cannot be
+// opened.
+TEST_F(StorageCommand, WritesThroughItsOwnDescriptors)
+{
+    folder.write("p.xml", document({"a"}));
+    const std::string module = "<codemodule name=\"a\"";
+    for (const QString output : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        const CommandResult printed = zodar("pack p.xml --output " + output);
+        EXPECT_EQ(printed.status, 0) << output;
+        EXPECT_THAT(printed.out.toStdString(), testing::HasSubstr(module)) << output;
+        const auto [status, received] =
+            runWithSocketForStdout({"pack", "p.xml", "--output", output}, folder.path());
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_THAT(received.toStdString(), testing::HasSubstr(module)) << output;
+        EXPECT_THAT(RunZodarWithClosed(STDOUT_FILENO, {"pack", "p.xml", "--output", output}, folder.path()),
+                    FailsWith(2, output + ": error: cannot be written: Bad file descriptor"));
+    }
+    EXPECT_THAT(zodar("pack p.xml --output /dev/fd/0"),
+                FailsWith(2, "/dev/fd/0: error: cannot be written: Bad file descriptor"));
 }
 
 // By identity: however the path is spelt, and through links of either kind.
@@ -195,7 +323,7 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
     CommandResult pack, unpack;
     {
         const FileSizeLimit full(kLimit);
-        pack = zodar("pack big.js --output big.xml");
+        pack = zodar("pack p.xml --output big.xml");
         unpack = zodar("unpack p.xml --output out");
     }
     EXPECT_THAT(pack, FailsWith(2, "big.xml: error: cannot be written: File too large"));

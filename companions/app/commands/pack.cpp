@@ -6,8 +6,8 @@
 ExitStatus Pack(const Options& options)
 {
     Host host;
-    IKJSProject& project = OpenProjectFiles(host, options.files);
-    CheckDocumentIsKept(project, options.files);
+    IKJSProject& project =
+        OpenProjectFiles(host, options.files, DocumentEvent::OpenedWithoutEvents, ProjectUse::Stored);
     for (const QString& input : options.files) {
         if (IsSameFile(input, options.output))
             throw CommandError(options.output, "is one of the files to pack, and would be lost");

@@ -3,15 +3,23 @@
 #include "commands/command_error.h"
 #include "commands/module_file_lines.h"
 
+#include <os/descriptor.h>
 #include <suite/xml.h>
 #include <zodar/function.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,32 +165,100 @@ private:
     bool m_renamed = false;
 };
 
-IKJSProject& openDocument(Host& host, const QString& path, DocumentEvent event)
+struct OpenedDocument
+{
+    IKJSProject& project;
+    Outline outline;
+};
+
+OpenedDocument openDocument(Host& host, const QString& path, DocumentEvent event)
 {
     const QByteArray bytes = readFile(path);
-    const QList<Element> elements = readOutline(path, bytes).top;
+    Outline outline = readOutline(path, bytes);
     const RenameReport report(host.ide());
     IKJSProject& project = host.open(QFileInfo(path).fileName(), bytes, event);
     if (report.renamed())
         throw CommandError(path, "a module's name is taken, or cannot be a module's name");
-    if (project.GetModules()->GetCount() != std::ranges::count_if(elements, isModuleElement, &Element::tag))
+    if (project.GetModules()->GetCount()
+        != std::ranges::count_if(outline.top, isModuleElement, &Element::tag))
         throw CommandError(path, "not all of its modules can be read");
-    return project;
+    return {project, std::move(outline)};
 }
+
+// The reader of a project document skips elements that it does not know, and of some it keeps only the last;
+// the writer keeps the data of the project's macros only.
+void checkDocumentIsKept(IKJSProject& project, const QString& document, const Outline& outline)
+{
+    static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
+    constexpr QStringView kMerged = u"functionsdata";
+
+    QStringList seen;
+    for (const Element& element : outline.top) {
+        const QString place = lineOf(document, element.line);
+        if (kOnceOnly.contains(element.tag) && seen.contains(element.tag))
+            throw CommandError(place, QString("a second <%1> element would be lost").arg(element.tag));
+        if (!kOnceOnly.contains(element.tag) && element.tag != kMerged && !isModuleElement(element.tag))
+            throw CommandError(place, QString("the unknown element <%1> would be lost").arg(element.tag));
+        seen.append(element.tag);
+    }
+    for (const Element& entry : outline.functionData) {
+        if (!project.GetFunctions()->FindByName(Utf16(entry.name)))
+            throw CommandError(
+                lineOf(document, entry.line),
+                QString("the data of \"%1\" would be lost: the project has no such macro").arg(entry.name));
+    }
+}
+
+// The library reads a module's file by its path, and tells the kind of module by the extension. It is given
+// the bytes that were read and judged here, from memory, under a name with the file's extension: a file that
+// changes meanwhile or a pipe, which can be read only once, makes no difference.
+class ModuleFileInMemory
+{
+public:
+    ModuleFileInMemory(const QString& path, const QByteArray& bytes)
+        : m_memory(memfd_create("module", MFD_CLOEXEC)),
+          m_path(m_folder.filePath("module." + QFileInfo(path).suffix()))
+    {
+        const QByteArray target = QStringLiteral("/proc/self/fd/%1").arg(m_memory.get()).toUtf8();
+        if (!m_folder.isValid() || !m_memory || !writeAll(bytes)
+            || symlink(target.constData(), QFile::encodeName(m_path).constData()) != 0)
+            throw CommandError(path, "cannot be read: " + qt_error_string(errno));
+    }
+
+    const QString& path() const { return m_path; }
+
+private:
+    // A limit on the size of files, such as `ulimit -f` sets, holds for this one too.
+    bool writeAll(const QByteArray& bytes) const
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t written = write(m_memory.get(), bytes.constData() + done, bytes.size() - done);
+            if (written < 0 && errno != EINTR)
+                return false;
+            done += std::max<ssize_t>(written, 0);
+        }
+        return true;
+    }
+
+    QTemporaryDir m_folder;
+    os::Descriptor m_memory;
+    QString m_path;
+};
 
 void importModule(IKJSProject& project, const QString& path)
 {
     const bool isCode = path.endsWith(ModuleFileExtension(ModuleType::Code));
-    const QByteArray bytes = isCode ? readFile(path) : QByteArray();
+    if (!isCode && !path.endsWith(ModuleFileExtension(ModuleType::Dialog)))
+        throw CommandError(path, "is neither a project document (.xml) nor a module file (.js, .uf)");
+    const QByteArray bytes = readFile(path);
     if (isCode)
         checkText(path, bytes);
-    else if (path.endsWith(ModuleFileExtension(ModuleType::Dialog)))
-        checkFormFile(path, readFile(path));
     else
-        throw CommandError(path, "is neither a project document (.xml) nor a module file (.js, .uf)");
+        checkFormFile(path, bytes);
 
     QString name = QFileInfo(path).completeBaseName();
-    const ModuleFileResult result = project.ImportModule(Utf16(path), &name);
+    const ModuleFileResult result =
+        project.ImportModule(Utf16(ModuleFileInMemory(path, bytes).path()), &name);
     if (result == ModuleFileResult::NoDialogInFile)
         throw CommandError(path, "holds no form");
     if (!CheckName(name) || name != name.trimmed())
@@ -201,7 +277,7 @@ void importModule(IKJSProject& project, const QString& path)
 
 } // namespace
 
-IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEvent event)
+IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEvent event, ProjectUse use)
 {
     QStringList documents;
     QStringList moduleFiles;
@@ -210,39 +286,16 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
     if (documents.size() > 1)
         throw CommandError(documents[1], "only one project document can be given");
 
-    IKJSProject& project = documents.isEmpty() ? host.open(QFileInfo(files.value(0)).fileName(), {}, event)
-                                               : openDocument(host, documents.first(), event);
+    std::optional<OpenedDocument> document;
+    if (!documents.isEmpty())
+        document.emplace(openDocument(host, documents.first(), event));
+    IKJSProject& project =
+        document ? document->project : host.open(QFileInfo(files.value(0)).fileName(), {}, event);
     for (const QString& path : moduleFiles)
         importModule(project, path);
+    if (document && use == ProjectUse::Stored)
+        checkDocumentIsKept(project, documents.first(), document->outline);
     return project;
-}
-
-// The reader of a project document skips elements that it does not know, and of some it keeps only the last;
-// the writer keeps the data of the project's macros only.
-void CheckDocumentIsKept(IKJSProject& project, const QStringList& files)
-{
-    static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
-    constexpr QStringView kMerged = u"functionsdata";
-
-    const auto document = std::ranges::find_if(files, IsProjectDocument);
-    if (document == files.end())
-        return;
-    const Outline outline = readOutline(*document, readFile(*document));
-    QStringList seen;
-    for (const Element& element : outline.top) {
-        const QString place = lineOf(*document, element.line);
-        if (kOnceOnly.contains(element.tag) && seen.contains(element.tag))
-            throw CommandError(place, QString("a second <%1> element would be lost").arg(element.tag));
-        if (!kOnceOnly.contains(element.tag) && element.tag != kMerged && !isModuleElement(element.tag))
-            throw CommandError(place, QString("the unknown element <%1> would be lost").arg(element.tag));
-        seen.append(element.tag);
-    }
-    for (const Element& entry : outline.functionData) {
-        if (!project.GetFunctions()->FindByName(Utf16(entry.name)))
-            throw CommandError(
-                lineOf(*document, entry.line),
-                QString("the data of \"%1\" would be lost: the project has no such macro").arg(entry.name));
-    }
 }
 
 bool IsProjectDocument(const QString& path)

@@ -4,13 +4,16 @@
 
 #include <QStringList>
 
-// Opens one project from at most one project document and any module files. The library tolerates whatever it
-// is given; this does not, and throws a CommandError where anything would be dropped, renamed or altered.
-IKJSProject& OpenProjectFiles(Host& host, const QStringList& files,
-                              DocumentEvent event = DocumentEvent::OpenedWithoutEvents);
+// What becomes of the project: with Stored, storing it must keep every part of the project document.
+enum class ProjectUse { Read, Stored };
 
-// Throws where storing the project would lose a part of the project document among the files.
-void CheckDocumentIsKept(IKJSProject& project, const QStringList& files);
+// Opens one project from at most one project document and any module files. The library tolerates whatever it
+// is given; this does not, and throws a CommandError where anything would be dropped, renamed or altered, or
+// for Stored, where storing the project would lose a part of the project document. Each file is read once:
+// what is judged is what the project holds.
+IKJSProject& OpenProjectFiles(Host& host, const QStringList& files,
+                              DocumentEvent event = DocumentEvent::OpenedWithoutEvents,
+                              ProjectUse use = ProjectUse::Read);
 
 bool IsProjectDocument(const QString& path);
 

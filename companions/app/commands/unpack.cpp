@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 
 #include <cerrno>
-#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -61,27 +60,24 @@ std::optional<QByteArray> exportModule(IKJSProject& project, IKJSModuleBase& mod
     return os::ReadToEnd(memory.get(), std::numeric_limits<int>::max() - 1);
 }
 
-// Every file is written before the first takes its place, so a failure leaves the folder as it was. A
-// module's file that is no regular file, such as a pipe, is written into at once.
+// All modules' files are written, or none is: a failure leaves every file in the folder as it was. A module's
+// file that is no regular file, such as a pipe, is written into last, and keeps what it was given.
 void writeFiles(IKJSProject& project, const ModuleFiles& files, const QDir& folder, const QString& document)
 {
-    QStringList targets;
-    std::deque<os::FileReplacement> replacements;
+    os::FileReplacements replacements;
+    bool added = true;
     for (const auto& [name, module] : files) {
         const QString target = folder.filePath(name);
         if (IsSameFile(target, document))
             throw CommandError(target, "is the project document to unpack, and would be lost");
-        targets.append(target);
         const std::optional<QByteArray> bytes = exportModule(project, *module);
         if (!bytes)
             throw CommandError(target, "cannot be written: " + qt_error_string(errno));
-        if (os::FileReplacement& replacement = replacements.emplace_back(target); !replacement.Write(*bytes))
-            throw CommandError(target, "cannot be written: " + replacement.ErrorString());
+        if (added = replacements.Add(target, *bytes); !added)
+            break;
     }
-    for (int index = 0; index < targets.size(); ++index) {
-        if (!replacements[index].Commit())
-            throw CommandError(targets[index], "cannot be written: " + replacements[index].ErrorString());
-    }
+    if (!added || !replacements.Commit())
+        throw CommandError(replacements.FailedPath(), "cannot be written: " + replacements.ErrorString());
 }
 
 void removeFolders(const QStringList& folders)

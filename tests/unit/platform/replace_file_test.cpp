@@ -125,3 +125,40 @@ TEST(ReplaceFile, FailsWithoutEndingTheProcessWhenTheReaderHasGone)
     sigpending(&pending);
     EXPECT_FALSE(sigismember(&pending, SIGPIPE));
 }
+
+// The second file cannot take its place, since the new one beside it has gone: the first gets back what it
+// held.
+TEST(ReplaceFiles, AllOrNone)
+{
+    const ScratchFolder folder;
+    folder.write("a", "old a");
+    folder.write("c", "old c");
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
+    const os::Descriptor reader(open(QFile::encodeName(pipe), O_RDONLY | O_NONBLOCK));
+
+    {
+        os::FileReplacements replacements;
+        for (const char* name : {"a", "b", "pipe", "c"})
+            ASSERT_TRUE(replacements.Add(folder.filePath(name), kContent)) << name;
+        for (const QString& name : namesIn(folder.path())) {
+            if (name.startsWith(".c.")) {
+                ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+            }
+        }
+        EXPECT_FALSE(replacements.Commit());
+        EXPECT_EQ(replacements.FailedPath(), folder.filePath("c"));
+    }
+    EXPECT_EQ(namesIn(folder.path()), QStringList({"a", "c", "pipe"}));
+    EXPECT_EQ(folder.read("a"), "old a");
+    EXPECT_EQ(folder.read("c"), "old c");
+    char received[100] = {};
+    EXPECT_EQ(read(reader.get(), received, sizeof received), 0) << "the pipe was written";
+
+    os::FileReplacements replacements;
+    for (const char* name : {"a", "b", "pipe"})
+        ASSERT_TRUE(replacements.Add(folder.filePath(name), kContent)) << name;
+    EXPECT_FALSE(replacements.Add(folder.filePath("./a"), kContent));
+    EXPECT_TRUE(replacements.ErrorString().startsWith("it leads to the same file as"))
+        << replacements.ErrorString();
+}

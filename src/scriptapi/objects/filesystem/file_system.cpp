@@ -7,6 +7,7 @@
 #include "scriptapi/objects/method_call.h"
 
 #include <os/regular_file.h>
+#include <os/replace_file.h>
 #include <os/shared_file.h>
 #include <suite/access_manager.h>
 #include <suite/com_object.h>
@@ -16,6 +17,8 @@
 #include <QDir>
 
 #include <climits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,8 +179,27 @@ HRESULT readBytes(const KMethodCall& call, const QString& path)
     return S_OK;
 }
 
-// libuv would wait for a pipe's other end, copy nothing of a device, and copy only as much of a file as it
-// tells, which below /proc is nothing.
+// A file below /proc or /sys that tells a size of 0, read to its end. libuv would copy only as much of it as
+// it tells, nothing, and give the copy the source's permissions, which for such files allow no writing.
+bool copyUntoldSize(const QString& source, const QByteArray& content, const QString& target, int flags)
+{
+    constexpr int kKnownFlags = UV_FS_COPYFILE_EXCL | UV_FS_COPYFILE_FICLONE | UV_FS_COPYFILE_FICLONE_FORCE;
+    struct stat existing = {};
+    // Such a file's content is not stored, so it cannot be cloned.
+    if ((flags & ~kKnownFlags) != 0 || (flags & UV_FS_COPYFILE_FICLONE_FORCE) != 0
+        || ((flags & UV_FS_COPYFILE_EXCL) != 0
+            && lstat(QFile::encodeName(target).constData(), &existing) == 0))
+        return false;
+    struct stat status = {};
+    if (stat(QFile::encodeName(source).constData(), &status) != 0)
+        return false;
+    // Whole or not at all; the permissions follow once the content is in place.
+    os::FileReplacement copy(target);
+    return copy.Write(content) && copy.Commit()
+           && chmod(QFile::encodeName(target).constData(), status.st_mode & 07777) == 0;
+}
+
+// libuv would wait for a pipe's other end, and copy nothing of a device.
 HRESULT copyFile(const KMethodCall& call, const QString& source)
 {
     const QString target = call.text(1).toString();
@@ -187,12 +209,12 @@ HRESULT copyFile(const KMethodCall& call, const QString& source)
         return call.returnBool(false);
 
     const int flags = call.has(2) ? call.arguments[2].ToI4() : 0;
-    if (!KFsRequest().run(uv_fs_copyfile, source.toUtf8().constData(), target.toUtf8().constData(), flags))
-        return call.returnBool(false);
     const std::optional<QByteArray> untold =
         QFileInfo(source).size() == 0 ? ReadFileContent(source) : std::nullopt;
-    return call.returnBool(!untold || untold->isEmpty()
-                           || WriteFileContent(target, *untold, QIODevice::Truncate));
+    if (untold && !untold->isEmpty())
+        return call.returnBool(copyUntoldSize(source, *untold, target, flags));
+    return call.returnBool(
+        KFsRequest().run(uv_fs_copyfile, source.toUtf8().constData(), target.toUtf8().constData(), flags));
 }
 
 HRESULT makeTemporaryFolder(const KMethodCall& call, const QByteArray& prefix)
