@@ -121,15 +121,15 @@ TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
         prepare();
         run();
         const QString unmeddled = state();
-        for (const auto& [edit, meddle] : edits) {
-            SCOPED_TRACE(QString("%1 during %2").arg(edit, change).toStdString());
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(QString("%1 during %2").arg(edit.edit, change).toStdString());
             prepare();
             bool meddling = false;
             const Sink meddler(*document, [&](zutNotify& notify) {
                 heard.insert(static_cast<int>(notify.id));
                 if (!meddling) {
                     meddling = true;
-                    meddle();
+                    edit.run();
                     meddling = false;
                 }
             });
