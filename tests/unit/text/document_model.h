@@ -97,7 +97,7 @@ public:
     void step()
     {
         Caret& caret = m_carets[m_choose(m_carets.size())];
-        const std::array<std::function<void()>, 16> operations{
+        const std::array<std::function<void()>, kOperationNames.size()> operations{
             [&] { insert(caret, someText()); },
             [&] { insert(caret, QStringLiteral("x")); },
             [&] { backspace(caret); },
@@ -126,6 +126,8 @@ public:
 
     void undoAndRedoEverything()
     {
+        m_watchdog.begin("undo and redo everything");
+        m_changedLines.clear();
         m_editBlock.reset();
         while (m_document.IsRedoAvailable())
             travel(false);
@@ -136,6 +138,7 @@ public:
         while (m_document.IsRedoAvailable())
             travel(false);
         require(m_text == last, "redoing everything restores the last text");
+        m_watchdog.end();
         m_editing = nullptr;
         compare();
     }
@@ -143,8 +146,9 @@ public:
 private:
     static constexpr int kRarely = 24;
     static constexpr std::array kOperationNames{
-        "insert", "type", "backspace", "delete", "place",      "select", "move",   "edit block",
-        "undo",   "redo", "bookmark",  "reload", "add region", "fold",   "unfold", "drop regions"};
+        "insert",     "type",           "backspace",      "delete",      "place",    "select",
+        "move",       "edit block",     "undo",           "redo",        "bookmark", "find or reload",
+        "add region", "fold or unfold", "fold or unfold", "drop regions"};
 
     struct Caret
     {
