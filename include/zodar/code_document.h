@@ -5,10 +5,13 @@
 // Positions count UTF-16 units from 0, and lines from 0. Every line ends with "\n", the last one too, so an
 // empty document has length 1. The module owns its document.
 //
-// Notifications go to the module's windows first. While CodeDocBlock… and the undo notifications announce
-// the steps of a change, the document can be read, but it refuses further edits. Once it is closed, with its
-// module or on its own, it refuses every change for good: its operations fail with E_ACCESSDENIED, and its
-// cursors and lines change nothing.
+// Notifications go to the module's windows first. From the first step of a change to its last notification,
+// the document can be read, but it refuses further edits: a change is an edit through a cursor, an undo or a
+// redo, a new text, the end of an edit block, a range marked dirty, a new format, text option or undo
+// setting, and all that any of them sends counts, CodeDocChanged and CodeDocBlockCountChanged too. Meanwhile
+// cursor edits do nothing, Undo and Redo answer -1, and SetPlainText and SetUndoRedoEnabled fail with
+// E_ACCESSDENIED; an edit block may still begin. Once it is closed, with its module or on its own, it refuses
+// every change for good: its operations fail with E_ACCESSDENIED, and its cursors and lines change nothing.
 
 #include <zodar/breakpoint.h>
 #include <zodar/core_interfaces.h>
@@ -34,7 +37,7 @@ struct IKZybCodeDocument : IKCoreObject
     // on where the last insertion ended, or deleting on forwards or backwards, by whichever cursor. A line
     // break joins no run, and neither does the first edit of an unmodified document.
     // Undo and Redo answer the position and the anchor that the cursor should take; both -1 when there was
-    // nothing to do.
+    // nothing to do. In the module's current window they unfold what they change, as a cursor edit does.
     virtual std::pair<int, int> Undo() = 0;
     virtual std::pair<int, int> Redo() = 0;
     // Null for a document that is on its own, or closed.

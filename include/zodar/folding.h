@@ -3,6 +3,8 @@
 // Code folding. A region runs from the line with an opening bracket or brace to the line with its partner,
 // and folding it hides the lines in between in one window. The editor finds the regions and keeps them in the
 // window's KFoldableBlocks. Regions hold line handles, so they must not be used once the document is gone.
+// A region whose first or last line goes is unfolded and dropped with it. A line that an edit in another
+// window brings into a folded region is hidden with the region's others.
 
 #include <zodar/text_block.h>
 #include <zodar/tokens.h>
@@ -127,7 +129,7 @@ private:
 
     KFoldableBlock* startingAt(const KTextBlock& line) const;
     void add(const KTextBlock& start, std::unique_ptr<KFoldableBlock> region);
-    // Opens what could not be opened without the line, and forgets the line.
+    // Opens and drops the regions that start or end on the line, which goes.
     void releaseLine(const KTextBlock& line);
     void freeFoldableBlocks();
 

@@ -206,6 +206,7 @@ private:
 
     template <class Change>
     void edit(Change change);
+    void removeSelection();
 
     static void findInBlock(const KTextBlock& line, const QRegExp& expression, FindFlags flags,
                             QList<KTextCursor>& results);

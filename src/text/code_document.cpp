@@ -68,6 +68,7 @@ HRESULT KZybCodeDocument::SetPlainText(const QString& text)
         return E_ACCESSDENIED;
 
     const ComPtr self(this);
+    const auto underWay = changeUnderWay();
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): `text` may be the cached one
     const QString newText = text;
     const QScopedValueRollback projectStaysUnmodified(m_projectModifiedGate, false);
@@ -87,6 +88,8 @@ HRESULT KZybCodeDocument::SetDefaultTextOption(const QTextOption& option)
 {
     if (!isOpen())
         return E_ACCESSDENIED;
+    const ComPtr self(this);
+    const auto underWay = changeUnderWay();
     holdEveryCursorX();
     m_textOption = option;
     announce<NotifyId::CodeDocContentsChange>(0, 0, CharacterCount());
@@ -108,6 +111,7 @@ HRESULT KZybCodeDocument::SetDefaultCharFormat(QTextCharFormat format, FormatCha
         return S_OK;
 
     const ComPtr self(this);
+    const auto underWay = changeUnderWay();
     holdEveryCursorX();
     m_charFormat = format;
     for (KTextBlock line = FirstBlock(); line.isValid(); line = line.next())
@@ -122,6 +126,7 @@ HRESULT KZybCodeDocument::SetUndoRedoEnabled(bool enabled)
         return E_ACCESSDENIED;
 
     const ComPtr self(this);
+    const auto underWay = changeUnderWay();
     enableUndoRedo(enabled);
     return S_OK;
 }
@@ -175,6 +180,35 @@ void KZybCodeDocument::forgetFolds(int line)
     if (const std::unique_ptr<KFoldIndentMap>& depths = lineData(line).foldDepths) {
         for (const auto& [window, depth] : *depths)
             foldDepthChanged(depth, 0);
+    }
+}
+
+int KZybCodeDocument::foldDepth(int line, IKZybModuleWindow& window)
+{
+    const KFoldIndentMap* const depths = line != 0 ? lineData(line).foldDepths.get() : nullptr;
+    if (!depths)
+        return 0;
+    const auto found = depths->find(window.GetId());
+    return found != depths->end() ? found->second : 0;
+}
+
+// A new line lies in every region that holds both of its neighbours, and in those that start on the line
+// above it. Where they are folded in another window than the current one, it is hidden there too, so that
+// they unfold as a whole. In the current one the edit has shown its place.
+void KZybCodeDocument::foldLikeNeighbours(int line)
+{
+    if (!hasFolds())
+        return;
+    const KTextBlockMap& lines = m_store.lines();
+    const int above = lines.previous(line);
+    const int below = lines.next(line);
+    IKZybModuleWindow* const current = currentWindow();
+    for (const ComPtr<IKZybModuleWindow>& window : windows()) {
+        if (window.get() == current)
+            continue;
+        KTextBlock added(this, line);
+        for (int depth = std::max(foldDepth(above, *window), foldDepth(below, *window)); depth > 0; --depth)
+            added.setFolded(window.get(), true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <zodar/core_object.h>
 #include <zodar/text_cursor.h>
 
+#include <QScopedValueRollback>
 #include <QTextCharFormat>
 #include <QTextOption>
 #include <QVarLengthArray>
@@ -86,9 +87,16 @@ public:
     // A closed document changes no more: its text, its format, its history and its marks stay as they are.
     // This is the one check; the cursors and the lines ask it too.
     bool isOpen() { return !IsClosing(); }
-    // Whether an edit may begin: not in the middle of another one, and not once the document is closed. Its
-    // steps do nothing outside the text.
-    bool acceptsEdits() { return !m_changing && isOpen(); }
+    // Whether an edit may begin: not while a change is under way, from its first step to its last
+    // announcement, and not once the document is closed.
+    bool acceptsEdits() { return !m_changeUnderWay && isOpen(); }
+    // Held around all that a change does and announces: an edit, an undo or a redo, a new text, the end of an
+    // edit block, a new format, option or undo setting. Receivers meanwhile read, but their edits are
+    // refused.
+    [[nodiscard]] QScopedValueRollback<bool> changeUnderWay()
+    {
+        return QScopedValueRollback(m_changeUnderWay, true);
+    }
     // Each of "\r\n", "\r" and "\n" is a line break.
     void insertText(int position, const QString& text);
     // Text of the buffer that holds no line break.
@@ -115,6 +123,8 @@ private:
     void holdEveryCursorX();
     void insertFirstLine();
     void forgetFolds(int line);
+    int foldDepth(int line, IKZybModuleWindow& window);
+    void foldLikeNeighbours(int line);
     void clear();
 
     // document_editing.cpp
@@ -139,6 +149,7 @@ private:
     void appendUndoItem(const KTextUndoCommand& command);
     std::pair<int, int> undoRedo(bool undo);
     void revert(const KTextUndoCommand& command);
+    void showLinesOf(const KTextUndoCommand& command);
     void enableUndoRedo(bool enable);
     void emitUndoAvailable(bool available);
     void emitRedoAvailable(bool available);
@@ -158,8 +169,9 @@ private:
     int m_editBlockDepth = 0;
     int m_foldedLines = 0; // pairs of a line and a window where the line is folded
     int m_revision = -1;
-    bool m_changing = false;    // in the middle of an edit
-    bool m_textChanged = false; // since the last edit was finished
+    bool m_changing = false;       // in an elementary step, which finishes no edit
+    bool m_changeUnderWay = false; // see changeUnderWay()
+    bool m_textChanged = false;    // since the last edit was finished
     bool m_plainTextIsStale = false;
     bool m_cursorAdjustmentBlocked = false;
     bool m_undoEnabled = false;

@@ -4,12 +4,16 @@
 
 #include "text/code_document.h"
 
+#include <QScopedValueRollback>
+
 // A receiver of an edit's notifications may release the document, and destroy the cursor that makes the edit.
+// Until the edit ends, the document refuses others.
 class KTextCursor::Edit
 {
 public:
     explicit Edit(const KTextCursor& cursor)
-        : m_document(cursor.m_document), m_pin(m_document->cursors()), m_slot(cursor.m_slot)
+        : m_document(cursor.m_document), m_pin(m_document->cursors()), m_slot(cursor.m_slot),
+          m_underWay(m_document->changeUnderWay())
     {}
 
     KZybCodeDocument& document() const { return *m_document; }
@@ -19,6 +23,7 @@ private:
     const ComPtr<KZybCodeDocument> m_document;
     const CursorList::Pin m_pin;
     const int m_slot;
+    const QScopedValueRollback<bool> m_underWay;
 };
 
 // Runs `change`, and aims x at the place where it leaves the cursor.
@@ -40,7 +45,7 @@ void KTextCursor::insertText(const QString& text)
     edit([this, text](const Edit& running) {
         // Plain typing stays outside edit blocks, so that its commands merge.
         const EditBlock oneUndoStep(hasSelection() ? m_document : nullptr);
-        remove();
+        removeSelection();
         if (text.isEmpty() || !running.hasCursor())
             return;
 
@@ -54,7 +59,7 @@ void KTextCursor::insertBlock()
 {
     edit([this](const Edit& running) {
         const EditBlock oneUndoStep(*this);
-        remove();
+        removeSelection();
         if (!running.hasCursor())
             return;
 
@@ -68,9 +73,16 @@ void KTextCursor::remove()
 {
     if (!hasSelection() || !m_document->acceptsEdits())
         return;
-
     const Edit running(*this);
-    KZybCodeDocument& document = running.document();
+    removeSelection();
+}
+
+// Inside an edit, which holds the document.
+void KTextCursor::removeSelection()
+{
+    if (!hasSelection())
+        return;
+    KZybCodeDocument& document = *m_document;
     const int start = selectionStart();
     const int end = selectionEnd();
     const auto operation = m_position == end ? KTextUndoCommand::MoveCursor : KTextUndoCommand::KeepCursor;
@@ -91,7 +103,7 @@ void KTextCursor::removeSelectedText()
         return;
     edit([this](const Edit&) {
         const EditBlock oneUndoStep(*this);
-        remove();
+        removeSelection();
     });
 }
 
@@ -102,7 +114,7 @@ void KTextCursor::deleteChar()
     edit([this](const Edit&) {
         const int next = nextCursorPosition(m_position, QTextLayout::SkipCharacters);
         m_anchor = skipsFold() ? std::max(next, skipFoldedBlocks(next, MoveOperation::Right)) : next;
-        remove();
+        removeSelection();
     });
 }
 
@@ -119,7 +131,7 @@ void KTextCursor::deletePreviousChar()
             skipsFold() ? std::min(previous, skipFoldedBlocks(previous, MoveOperation::Left)) : previous;
         if (store.at(m_anchor).isLowSurrogate() && store.at(m_anchor - 1).isHighSurrogate())
             --m_anchor;
-        remove();
+        removeSelection();
     });
 }
 

@@ -76,18 +76,21 @@ void KTextCursor::unfoldBlock(const KTextBlock& first, const KTextBlock& last, b
 }
 
 // A line that changes must not stay hidden: every region that hides one of them unfolds, the outermost first.
-// The nearest line above a hidden one that is not hidden starts the outermost folded region around it.
+// The nearest line above a hidden one that is not hidden starts the outermost folded region around it. Each
+// round lowers the line's depth, so the walk ends however the regions lie; a depth that no region accounts
+// for goes at once.
 void KTextCursor::showHiddenLines(const KTextBlock& first, const KTextBlock& last, IKZybModuleWindow& window)
 {
     KFoldableBlocks& regions = *window.GetFoldableBlocks();
     for (KTextBlock line = first; line.isValid(); line = line.next()) {
-        while (line.isFolded(&window)) {
+        for (int depth = line.foldDepth(&window); depth > 0; depth = line.foldDepth(&window)) {
             KTextBlock start = line;
             regions.skipFolded(start);
-            const KFoldableBlock* const region = regions.find(start.fragmentIndex());
-            if (!region || !region->isFolded(&window))
-                break;
-            regions.setBlockFoldedStatus(start, false);
+            if (const KFoldableBlock* const region = regions.find(start.fragmentIndex());
+                region && region->isFolded(&window))
+                regions.setBlockFoldedStatus(start, false);
+            if (line.isValid() && line.foldDepth(&window) >= depth)
+                line.unFolded(&window);
         }
         if (line == last)
             break;

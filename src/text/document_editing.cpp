@@ -80,6 +80,7 @@ void KZybCodeDocument::endEditBlock()
 {
     if (!isInEditBlock() || --m_editBlockDepth > 0)
         return;
+    const auto underWay = changeUnderWay();
     if (m_undoEnabled && m_undoStack.closeBlock())
         announce<NotifyId::CodeDocUndoCommandAdded>();
     finishEdit();
@@ -87,6 +88,7 @@ void KZybCodeDocument::endEditBlock()
 
 void KZybCodeDocument::documentChange(int position, int length)
 {
+    const auto underWay = changeUnderWay();
     length = std::clamp(length, 0, std::max(0, m_store.length() - position));
     m_changedRange.include(position, length, length);
     announceChangedRange();
@@ -206,6 +208,7 @@ int KZybCodeDocument::insert_block(int position, int stringPosition, Operation o
 
     m_cursors.holdX(*this, position, position);
     const int line = m_store.insertSeparator(position, stringPosition, splitsLine);
+    foldLikeNeighbours(line);
     m_marks.linesCameOrWent = true;
     adjustDocumentChangesAndCursors(position, 1, operation);
     announce<NotifyId::CodeDocBlockChanged>(line);

@@ -48,6 +48,7 @@ std::pair<int, int> KZybCodeDocument::undoRedo(bool undo)
         return kNoCursor;
 
     const ComPtr self(this);
+    const auto underWay = changeUnderWay();
     // Inside an open edit block, what it has done so far becomes a step.
     m_undoStack.closeBlock();
     const EditBlock oneChange(this);
@@ -57,6 +58,7 @@ std::pair<int, int> KZybCodeDocument::undoRedo(bool undo)
     int editLength = 0;
     do {
         command = undo ? m_undoStack.stepBack() : m_undoStack.stepForward();
+        showLinesOf(command);
         revert(command);
 
         const int restored = restoredLength(command);
@@ -95,6 +97,20 @@ void KZybCodeDocument::revert(const Command& command)
     const int line = m_store.lineAt(command.position + (isSeparatorRemoval(command) ? 1 : 0));
     lineData(line).revision = command.revision;
     announce<NotifyId::CodeDocBlockChanged>(line);
+}
+
+// An undo or a redo shows what it is about to change in the current window, as an edit through a cursor does:
+// the lines of a removal, with the regions whose delimiters it takes, and the line of an insertion.
+void KZybCodeDocument::showLinesOf(const Command& command)
+{
+    if (!hasFolds())
+        return;
+    const bool removes = command.command == Command::Inserted || command.command == Command::BlockInserted
+                         || command.command == Command::BlockAdded;
+    const int end = command.position + (command.command == Command::Inserted ? command.length : int(removes));
+    KTextCursor range(this, end);
+    range.setPosition(command.position, MoveMode::KeepAnchor);
+    range.unfoldBlock(FindBlock(command.position), FindBlock(end), isSeparatorRemoval(command));
 }
 
 void KZybCodeDocument::enableUndoRedo(bool enable)

@@ -191,19 +191,18 @@ void KFoldableBlocks::add(const KTextBlock& start, std::unique_ptr<KFoldableBloc
 
 void KFoldableBlocks::releaseLine(const KTextBlock& line)
 {
-    if (line.opensFold(m_window))
-        setBlockFoldedStatus(line, false);
-    if (line.closesFold(m_window)) {
-        std::vector<KTextBlock> startLines;
-        for (const KFoldableBlock* region : std::as_const(m_inCreationOrder)) {
-            if (region->foldBlockEnd() == line && region->foldBlockStart().opensFold(m_window))
-                startLines.push_back(region->foldBlockStart());
-        }
-        for (const KTextBlock& start : startLines)
-            setBlockFoldedStatus(start, false);
+    // A region needs both of its lines: without one it could neither fold nor unfold again. The next new line
+    // may get the same index.
+    std::vector<KTextBlock> startLines;
+    for (const KFoldableBlock* region : std::as_const(m_inCreationOrder)) {
+        if (region->foldBlockStart() == line || region->foldBlockEnd() == line)
+            startLines.push_back(region->foldBlockStart());
     }
-
-    // The next new line may get the same index.
+    for (const KTextBlock& start : startLines) {
+        if (start.opensFold(m_window))
+            setBlockFoldedStatus(start, false);
+        invalidate(start.fragmentIndex());
+    }
     invalidate(line.fragmentIndex());
     m_positionCache.remove(line.fragmentIndex());
     m_guideCache.remove(line.fragmentIndex());

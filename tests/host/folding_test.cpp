@@ -1,5 +1,6 @@
 #include "host_test.h"
 #include "support/sink.h"
+#include "unit/text/document_model.h"
 
 #include <random>
 
@@ -301,5 +302,128 @@ TEST_F(Folding, NoEditLeavesTheCursorOnAHiddenLine)
         edits[edit]();
         EXPECT_TRUE(cursor.block().isVisible(window)) << round << ": edit " << edit;
         shown();
+    }
+}
+
+// Random edits, folds, undo and redo from random places, in the two windows of a module. Every operation
+// ends, the fold state stays in order, and no edit leaves a line that it changed hidden where it was made.
+TEST_F(Folding, RandomEditsFoldsAndUndoKeepTheFoldsInOrder)
+{
+    IKZybModuleWindow* const other = module.GetWindows()->CreateWindow(true);
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        DocumentModel model([&](int bound) { return static_cast<int>(random() % bound); }, document,
+                            {window, other});
+        for (int step = 0; step < 600; ++step)
+            model.step();
+        model.undoAndRedoEverything();
+    }
+}
+
+// Folds that no region accounts for, as a direct KTextBlock::setFolded() or a region that lost a line leaves
+// them. An edit of the hidden line, or an undo there, still ends and shows it.
+TEST_F(Folding, EveryEditEndsWhateverWasFolded)
+{
+    const std::function<void()> states[] = {
+        // A region with no line between its two, below a line that is folded on its own.
+        [&] {
+            regions.updateBlock(line(kInner), line(kInner + 1), JSTokenType::BracketR);
+            line(kInner + 1).setFolded(window, true);
+        },
+        // The same, folded twice over.
+        [&] {
+            line(kInner + 1).setFolded(window, true);
+            line(kInner + 1).setFolded(window, true);
+        },
+        // An inner region whose first line shows, inside an outer one that is folded.
+        [&] {
+            fold(kInner);
+            line(kInner).setFolded(window, false);
+        },
+    };
+    const std::function<void()> edits[] = {
+        [&] { cursor.insertText("x"); },
+        [&] { cursor.insertBlock(); },
+        [&] { cursor.deleteChar(); },
+        [&] { cursor.deletePreviousChar(); },
+        [&] {
+            cursor.setPosition(line(1).position(), MoveMode::KeepAnchor);
+            cursor.removeSelectedText();
+        },
+        [&] {
+            cursor.setPosition(line(kInner + 1).position());
+            cursor.insertText("x");
+            states[0]();
+            document.Undo();
+            cursor.setPosition(line(kInner + 1).position());
+        },
+    };
+    Watchdog watchdog;
+    for (int state = 0; state < std::ssize(states); ++state) {
+        for (int edit = 0; edit < std::ssize(edits); ++edit) {
+            document.SetPlainText(code);
+            regions.updateBlock(line(kOuter), line(5), JSTokenType::BraceR);
+            states[state]();
+            cursor.setPosition(line(kInner + 1).position() + 2);
+            watchdog.begin("an edit of a hidden line");
+            edits[edit]();
+            watchdog.end();
+            EXPECT_TRUE(cursor.block().isVisible(window)) << state << ", " << edit;
+            shown();
+        }
+    }
+}
+
+// Both regions are folded after an edit, and again after its undo: the undo, and then the redo, show the
+// lines that they change.
+TEST_F(Folding, UndoAndRedoShowWhatTheyChange)
+{
+    const auto at = [&](int number, int column) { return line(number).position() + column; };
+    const struct
+    {
+        const char* edit;
+        std::function<void()> run;
+        const char* undone;
+        const char* redone;
+    } cases[] = {
+        {"typing in both", [&] { KTextCursor(&document, at(kInner + 1, 2)).insertText("x"); }, "0123456",
+         "0123456"},
+        {"typing in the outer one", [&] { KTextCursor(&document, at(1, 2)).insertText("x"); }, "012456",
+         "012456"},
+        {"a line break", [&] { KTextCursor(&document, at(kInner + 1, 2)).insertBlock(); }, "0123456",
+         "01234567"},
+        {"a removed line",
+         [&] {
+             KTextCursor range(&document, at(kInner + 1, 0));
+             range.setPosition(at(kInner + 2, 0), MoveMode::KeepAnchor);
+             range.removeSelectedText();
+         },
+         "0123456", "012345"},
+    };
+    const auto numberOf = [&](const QString& start) {
+        int number = 0;
+        while (number < document.BlockCount() && !line(number).text().startsWith(start))
+            ++number;
+        return number;
+    };
+    const auto foldBoth = [&] {
+        for (int number = 0; number < document.BlockCount(); ++number)
+            line(number).unFolded(window);
+        regions.clear();
+        regions.updateBlock(line(kOuter), line(numberOf("}")), JSTokenType::BraceR);
+        regions.updateBlock(line(kInner), line(numberOf("  ]")), JSTokenType::BracketR);
+        fold(kInner);
+        fold(kOuter);
+    };
+    for (const auto& [edit, run, undone, redone] : cases) {
+        document.SetPlainText(code);
+        run();
+        foldBoth();
+        document.Undo();
+        EXPECT_EQ(shown(), undone) << edit;
+        foldBoth();
+        document.Redo();
+        EXPECT_EQ(shown(), redone) << edit;
     }
 }

@@ -1,5 +1,7 @@
 #include "unit/text/document_fixture.h"
 
+#include <set>
+
 using Document = DocumentTest;
 
 TEST_F(Document, AnnouncesAnEditInOrder)
@@ -44,20 +46,101 @@ TEST_F(Document, AnEarlyRangeDoesNotSwallowTheChange)
     EXPECT_EQ(shown(), "ab|");
 }
 
-TEST_F(Document, RefusesEditsInTheMiddleOfOneButNotAfterIt)
+// From the first step of a change to its last announcement, a receiver reads the document, but its edits are
+// refused: for every change, every notification that it sends, and every kind of edit. Once the change has
+// returned, they are taken.
+TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
 {
-    load("^one\ntwo|!");
-    const Sink meddler(*document, [&](zutNotify& notify) {
-        if (notify.id == NotifyId::CodeDocBlockRemoved) {
-            KTextCursor(document.get()).insertText("never");
-            EXPECT_EQ(document->Undo(), std::pair(-1, -1));
-            EXPECT_TRUE(FAILED(document->SetPlainText({})));
-        } else if (notify.id == NotifyId::CodeDocChanged && document->ToPlainText() == "!") {
-            KTextCursor(document.get()).insertText("then");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const struct
+    {
+        const char* change;
+        std::function<void()> run;
+    } changes[] = {
+        {"typing", [&] { cursor.insertText("x"); }},
+        {"a paste", [&] { cursor.insertText("y\r\nz"); }},
+        {"a line break", [&] { cursor.insertBlock(); }},
+        {"a backspace that joins lines", [&] { cursor.deletePreviousChar(); }},
+        {"a removal across lines",
+         [&] {
+             cursor.setPosition(1, MoveMode::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+        {"an undo", [&] { document->Undo(); }},
+        {"a redo", [&] { document->Redo(); }},
+        {"an edit block",
+         [&] {
+             const EditBlock block(cursor);
+             cursor.insertText("a");
+             cursor.insertBlock();
+         }},
+        {"a new text", [&] { document->SetPlainText("a\nb"); }},
+        {"a range marked dirty", [&] { cursor.markContentsDirty(2); }},
+        {"a new format", [&] { cursor.setCharFormat(bold); }},
+        {"a new text option", [&] { document->SetDefaultTextOption(QTextOption(Qt::AlignRight)); }},
+        {"undo switched off", [&] { document->SetUndoRedoEnabled(false); }},
+    };
+    const struct
+    {
+        const char* edit;
+        std::function<void()> run;
+    } edits[] = {
+        {"insert", [&] { KTextCursor(document.get(), 0).insertText("never"); }},
+        {"remove",
+         [&] {
+             KTextCursor all(document.get(), 0);
+             all.setPosition(document->CharacterCount() - 1, MoveMode::KeepAnchor);
+             all.removeSelectedText();
+         }},
+        {"undo", [&] { EXPECT_EQ(document->Undo(), std::pair(-1, -1)); }},
+        {"redo", [&] { EXPECT_EQ(document->Redo(), std::pair(-1, -1)); }},
+        {"new text", [&] { EXPECT_EQ(document->SetPlainText("never"), E_ACCESSDENIED); }},
+        {"no undo", [&] { EXPECT_EQ(document->SetUndoRedoEnabled(false), E_ACCESSDENIED); }},
+    };
+    // With a step to undo and one to redo.
+    const auto prepare = [&] {
+        document = nubo::KComObject<KZybCodeDocument>::Create();
+        document->Init(nullptr);
+        load("one\ntwo|");
+        cursor.insertText("!");
+        cursor.insertBlock();
+        cursor.insertText("three");
+        document->Undo();
+    };
+    const auto state = [&] {
+        return QString("%1 %2 %3 %4")
+            .arg(document->ToPlainText())
+            .arg(document->IsUndoAvailable())
+            .arg(document->IsRedoAvailable())
+            .arg(document->DefaultTextOption().alignment());
+    };
+
+    std::set<int> heard;
+    for (const auto& [change, run] : changes) {
+        prepare();
+        run();
+        const QString unmeddled = state();
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(QString("%1 during %2").arg(edit.edit, change).toStdString());
+            prepare();
+            bool meddling = false;
+            const Sink meddler(*document, [&](zutNotify& notify) {
+                heard.insert(static_cast<int>(notify.id));
+                if (!meddling) {
+                    meddling = true;
+                    edit.run();
+                    meddling = false;
+                }
+            });
+            run();
+            EXPECT_EQ(state(), unmeddled);
         }
-    });
-    cursor.removeSelectedText();
-    EXPECT_EQ(shown(), "then|!");
+        KTextCursor(document.get(), 0).insertText("then");
+        EXPECT_TRUE(document->ToPlainText().startsWith("then")) << change;
+    }
+    // Every notification of the document's own.
+    EXPECT_THAT(heard, testing::ElementsAre(331, 333, 334, 335, 336, 337, 338, 339, 340, 341, 343, 344, 345));
 }
 
 TEST_F(Document, ReceiversMayDestroyCursorsAndTheDocument)

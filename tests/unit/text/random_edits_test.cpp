@@ -1,3 +1,4 @@
+#include "text/code_document.h"
 #include "unit/text/document_model.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,9 @@ TEST(RandomEdits, AgreeWithAPlainString)
     for (unsigned seed = 0; seed < 40; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        DocumentModel model([&](int bound) { return static_cast<int>(random() % bound); });
+        const ComPtr<KZybCodeDocument> document = nubo::KComObject<KZybCodeDocument>::Create();
+        document->Init(nullptr);
+        DocumentModel model([&](int bound) { return static_cast<int>(random() % bound); }, *document);
         for (int step = 0; step < 600; ++step)
             model.step();
         model.undoAndRedoEverything();
