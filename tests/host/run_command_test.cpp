@@ -78,6 +78,11 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
 {
     folder.write("named.js",
                  "Attribute Module_Name = \"n\x1b[2J\"\nfunction Main() { throw new Error('a\\nb'); }");
+    folder.write("asks.js", R"(function Main() {
+        MsgBox("Q\x1b[31mred\x07", jsYesNoCancel, "T\x1b]0;");
+        InputBox("I\x1b[2J", "", "D\x07");
+        alert("A\x1b[1m");
+    })");
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"pack \"gone\x1b]0;title\x07.js\" --output p.xml", "",
          "gone\\x1b]0;title\\x07.js: error: cannot be read"},
@@ -87,6 +92,8 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
         {"debug named.js", "\x1b[31mred\x07\nquit\n", "unknown command \"\\x1b[31mred\\x07\""},
         {"debug named.js", "print 'a\\x1b[2J\\nb'\nprint ({t: '\\x07\\n'})\nquit\n",
          "a\\x1b[2J\nb\n{t: \"\\x07\\n\"}\n"},
+        {"run asks.js", "y\n\n\n",
+         "T\\x1b]0;: Q\\x1b[31mred\\x07 [Yes/No/Cancel] \nI\\x1b[2J [D\\x07] \nA\\x1b[1m\n"},
     };
     for (const auto& [arguments, input, message] : cases) {
         const CommandResult result = zodar(arguments, input);
@@ -144,9 +151,27 @@ TEST_F(RunCommand, QuestionsGoToStderrAndAreAnsweredOnStdin)
                 InputBox("Name?", "", "Ann"), InputBox("Age?"), MsgBox("More?", jsYesNo)].join();
     })";
     EXPECT_THAT(run(code, "", "what\nn\n\n\n42\n"),
-                Converses("asking\n1,7,2,Ann,42,0\n",
+                Converses("asking\n1,7,2,Ann,42,7\n",
                           "Hi\nT: Go? [Yes/No] \nT: Go? [Yes/No] \nSure? [OK/Cancel] \nName? [Ann] \nAge? \n"
                           "More? [Yes/No] \n"));
+}
+
+// At the end of input nobody answers, and the box is closed: that is never 0, which is no button's code. The
+// default button does not change it.
+TEST_F(RunCommand, AQuestionLeftUnansweredIsClosed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"jsOKOnly", "jsResultOK"},          {"jsOKCancel", "jsResultCancel"}, {"jsAbortRetryIgnore", "jsResultAbort"},
+        {"jsYesNoCancel", "jsResultCancel"}, {"jsYesNo", "jsResultNo"},         {"jsRetryCancel", "jsResultCancel"},
+    };
+    for (const auto& [buttons, answer] : cases) {
+        for (const char* preset : {"", " + jsDefaultButton2"}) {
+            const QString code =
+                QString("function Main() { const a = MsgBox('?', %1%2); return a === %3 ? 'closed' : a; }")
+                    .arg(buttons, preset, answer);
+            EXPECT_EQ(run(code.toUtf8()).out, "closed\n") << buttons << preset;
+        }
+    }
 }
 
 // A descriptor that the caller closed stays closed: no file that the command opens comes to stand in its
@@ -158,9 +183,9 @@ TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
         folder.write("asks.js", "function Main() { return [InputBox('?'), MsgBox('?', jsYesNo)].join(); }");
     const std::tuple<int, QStringList, CommandResult> cases[] = {
         {STDIN_FILENO, {"debug", primes}, {0, "2 3 5 7 11 13 17 19\n", "paused at primes:10 in Main\n"}},
-        {STDIN_FILENO, {"run", asks}, {0, ",0\n", "? \n? [Yes/No] \n"}},
+        {STDIN_FILENO, {"run", asks}, {0, ",7\n", "? \n? [Yes/No] \n"}},
         {STDOUT_FILENO, {"run", primes}, {2, "", "zodar: error: the output could not be written\n"}},
-        {STDERR_FILENO, {"run", asks}, {0, ",0\n", ""}},
+        {STDERR_FILENO, {"run", asks}, {0, ",7\n", ""}},
     };
     for (const auto& [descriptor, arguments, expected] : cases) {
         const CommandResult result = RunZodarWithClosed(descriptor, arguments, folder.path());
