@@ -295,7 +295,8 @@ TEST_F(Engine, ValuesCrossToTheHostAndBack)
         {"(row => echo([row, row]))([1])", "[[1],[1]]"},
         {"(a => echo((a.push(a), a)))([])", "error: TypeError: The array contains itself"},
         {"echo(new Array(4e9))", "error: RangeError: The array is too large or nested too deeply"},
-        {"echo(2n ** 64n)", "error: RangeError: The BigInt does not fit in 64 bits"},
+        {"[echo(2n ** 64n), echo(-(10n ** 30n) - 1n)].join()", "18446744073709551616,-1000000000000000000000000000001"},
+        {"typeof echo(-(2n ** 63n) - 1n)", "string"},
         {"echo(new Date(NaN))", "error: RangeError: The date is invalid or outside the years 100 to 9999"},
         {"echo(Object.defineProperty([], 0, {get() { throw 'inner'; }}))", "error: inner"},
     };

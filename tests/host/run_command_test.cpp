@@ -120,6 +120,25 @@ TEST_F(RunCommand, FailuresSayWhatAndWhere)
         EXPECT_THAT(run(code), FailsWith(status, message)) << code;
 }
 
+// Every way of printing gives all the digits, on both sides of 64 bits.
+TEST_F(RunCommand, PrintsBigIntsWhole)
+{
+    for (const char* value : {"10n ** 30n", "-(10n ** 30n)", "2n ** 64n", "-(2n ** 63n) - 1n", "2n ** 63n",
+                              "-(2n ** 63n)", "5n"}) {
+        const QString digits = run(QString("function Main() { return %1; }").arg(value).toUtf8()).out.trimmed();
+        ASSERT_THAT(digits.toStdString(), testing::MatchesRegex("-?[0-9]+")) << value;
+        const QString code = QString("function Main() { const v = %1; Debug.Print(v, v); Console.log(v); "
+                                     "console.log(v); return v; }")
+                                 .arg(value);
+        const QString column = digits + QString(14 - digits.size() % 14, u' ');
+        // console.log writes a BigInt as a literal, with its "n".
+        EXPECT_THAT(run(code.toUtf8()),
+                    Prints(QStringList{column + digits, digits, digits + u'n', digits, ""}.join('\n')))
+            << value;
+    }
+    EXPECT_EQ(run("function Main() { return 10n ** 30n; }").out, "1000000000000000000000000000000\n");
+}
+
 TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
 {
     folder.write("A.js", "function Report() {\n  return 'A';\n}");
