@@ -149,6 +149,27 @@ TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
     EXPECT_THAT(zodar("run B.js A.js --macro Report"), FailsWith(1, "the one at A:1 takes its name"));
 }
 
+// `check` refuses what `run` would, and both count the lines of the files, with their header lines.
+TEST_F(RunCommand, ChecksAndRunsCountTheSameLinesForAHiddenMacro)
+{
+    folder.write("Three.js", "Attribute Module_Name = \"Three\"\nfunction Dup() {}\nfunction Own() {}");
+    folder.write("Zero.js", "\n\nfunction Dup() {}");
+    folder.write("Four.js", "\n  function Dup(a) {}");
+    EXPECT_THAT(zodar("list Three.js Zero.js Four.js"),
+                Prints("Three:2: Dup()\nThree:3: Own()\nZero:3: Dup()\nFour:2: Dup(a)\n"));
+    const QString three = "Three:2:1: error: The Dup at Three:2 cannot run: the one at Four:2 takes its name\n"
+                          "function Dup() {}\n^\n";
+    const QString zero = "Zero:3:1: error: The Dup at Zero:3 cannot run: the one at Four:2 takes its name\n"
+                         "function Dup() {}\n^\n";
+    EXPECT_THAT(zodar("run Three.js Zero.js Four.js --macro Dup"), FailsWith(1, three));
+    const CommandResult checked = zodar("check Three.js Zero.js Four.js");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err, three + zero);
+    EXPECT_THAT(zodar("check Four.js Three.js"),
+                FailsWith(1, "Four:2:3: error: The Dup at Four:2 cannot run: the one at Three:2 takes its name"));
+    EXPECT_THAT(zodar("check Three.js"), Prints(""));
+}
+
 TEST_F(RunCommand, ARefusalNamesTheSettingThatSwitchesItOff)
 {
     folder.write("m.js", "var a = 1;\nvar a = 2;\nfunction Main() { return a; }");
