@@ -76,7 +76,8 @@ private:
                     v8::String::NO_NULL_TERMINATION);
     }
 
-    // One that 64 bits cannot hold goes as its decimal digits, whole: a text prints, and a number would round.
+    // One that 64 bits cannot hold goes as its decimal digits, whole: a text prints, and a number would
+    // round.
     void storeBigInt(v8::Local<v8::BigInt> number, VARIANT& target) const
     {
         bool exact = false;

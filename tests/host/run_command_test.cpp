@@ -125,7 +125,8 @@ TEST_F(RunCommand, PrintsBigIntsWhole)
 {
     for (const char* value : {"10n ** 30n", "-(10n ** 30n)", "2n ** 64n", "-(2n ** 63n) - 1n", "2n ** 63n",
                               "-(2n ** 63n)", "5n"}) {
-        const QString digits = run(QString("function Main() { return %1; }").arg(value).toUtf8()).out.trimmed();
+        const QString digits =
+            run(QString("function Main() { return %1; }").arg(value).toUtf8()).out.trimmed();
         ASSERT_THAT(digits.toStdString(), testing::MatchesRegex("-?[0-9]+")) << value;
         const QString code = QString("function Main() { const v = %1; Debug.Print(v, v); Console.log(v); "
                                      "console.log(v); return v; }")
@@ -157,16 +158,18 @@ TEST_F(RunCommand, ChecksAndRunsCountTheSameLinesForAHiddenMacro)
     folder.write("Four.js", "\n  function Dup(a) {}");
     EXPECT_THAT(zodar("list Three.js Zero.js Four.js"),
                 Prints("Three:2: Dup()\nThree:3: Own()\nZero:3: Dup()\nFour:2: Dup(a)\n"));
-    const QString three = "Three:2:1: error: The Dup at Three:2 cannot run: the one at Four:2 takes its name\n"
-                          "function Dup() {}\n^\n";
+    const QString three =
+        "Three:2:1: error: The Dup at Three:2 cannot run: the one at Four:2 takes its name\n"
+        "function Dup() {}\n^\n";
     const QString zero = "Zero:3:1: error: The Dup at Zero:3 cannot run: the one at Four:2 takes its name\n"
                          "function Dup() {}\n^\n";
     EXPECT_THAT(zodar("run Three.js Zero.js Four.js --macro Dup"), FailsWith(1, three));
     const CommandResult checked = zodar("check Three.js Zero.js Four.js");
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.err, three + zero);
-    EXPECT_THAT(zodar("check Four.js Three.js"),
-                FailsWith(1, "Four:2:3: error: The Dup at Four:2 cannot run: the one at Three:2 takes its name"));
+    EXPECT_THAT(
+        zodar("check Four.js Three.js"),
+        FailsWith(1, "Four:2:3: error: The Dup at Four:2 cannot run: the one at Three:2 takes its name"));
     EXPECT_THAT(zodar("check Three.js"), Prints(""));
 }
 
@@ -201,8 +204,12 @@ TEST_F(RunCommand, QuestionsGoToStderrAndAreAnsweredOnStdin)
 TEST_F(RunCommand, AQuestionLeftUnansweredIsClosed)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"jsOKOnly", "jsResultOK"},          {"jsOKCancel", "jsResultCancel"}, {"jsAbortRetryIgnore", "jsResultAbort"},
-        {"jsYesNoCancel", "jsResultCancel"}, {"jsYesNo", "jsResultNo"},         {"jsRetryCancel", "jsResultCancel"},
+        {"jsOKOnly", "jsResultOK"},
+        {"jsOKCancel", "jsResultCancel"},
+        {"jsAbortRetryIgnore", "jsResultAbort"},
+        {"jsYesNoCancel", "jsResultCancel"},
+        {"jsYesNo", "jsResultNo"},
+        {"jsRetryCancel", "jsResultCancel"},
     };
     for (const auto& [buttons, answer] : cases) {
         for (const char* preset : {"", " + jsDefaultButton2"}) {

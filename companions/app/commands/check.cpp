@@ -43,8 +43,9 @@ bool reportHiddenFunctions(IKJSProjFuncs& functions, IKTerminal& terminal)
     bool none = true;
     for (auto each = all.begin(); each != all.end(); ++each) {
         const QStringView name((*each)->GetName());
-        const auto later = std::find_if(all.rbegin(), std::make_reverse_iterator(each + 1),
-                                        [&](IKJSFunction* other) { return QStringView(other->GetName()) == name; });
+        const auto later =
+            std::find_if(all.rbegin(), std::make_reverse_iterator(each + 1),
+                         [&](IKJSFunction* other) { return QStringView(other->GetName()) == name; });
         const std::optional<Place> hidden = placeOf(**each);
         const std::optional<Place> taker =
             later == std::make_reverse_iterator(each + 1) ? std::nullopt : placeOf(**later);
@@ -67,6 +68,7 @@ ExitStatus Check(const Options& options)
     RequireEngine(host.ide());
     IKTerminal& terminal = RequireTerminal(host.ide());
     // As `run` does, a failed compile is told first, and alone.
-    const bool passes = SUCCEEDED(project.Compile()) && reportHiddenFunctions(*project.GetFunctions(), terminal);
+    const bool passes =
+        SUCCEEDED(project.Compile()) && reportHiddenFunctions(*project.GetFunctions(), terminal);
     return passes ? ExitStatus::Done : ExitStatus::Failed;
 }
