@@ -54,6 +54,7 @@ public:
     }
     bool HasReportedError() override { return m_reportedError; }
     bool HasQuit() override { return m_prompt.hasQuit(); }
+    void StopAsking() override { StopInput(); }
 
 private:
     void watchWindows();

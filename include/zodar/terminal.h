@@ -27,4 +27,7 @@ struct IKTerminal : IKNotifyFilter
     virtual bool HasReportedError() = 0;
     // Whether the user has stopped the macro from the prompt.
     virtual bool HasQuit() = 0;
+    // From now on nobody answers: a question is not shown, and is answered as at the end of input. Safe in a
+    // signal handler, on any thread.
+    virtual void StopAsking() = 0;
 };

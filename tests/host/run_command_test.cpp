@@ -242,20 +242,39 @@ TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
     }
 }
 
+// Each signal comes at a known moment: in a loop, while a question waits, and while a breakpoint's condition
+// runs, which the engine cannot stop. After Ctrl-C nothing more is asked, whatever the script reaches before
+// it stops.
 TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
 {
-    for (const QByteArray statement : {"for (;;);", "for (;;) try { InputBox('?'); } catch {}"}) {
+    // It asks once the signal has come.
+    const QString signalled = folder.filePath("signalled");
+    const QString lateQuestion =
+        QString("m:2:(() => { while (!FileSystem.Exists('%1')); return InputBox('?') === 'x'; })()")
+            .arg(signalled);
+    const std::tuple<QStringList, QByteArray, QByteArray, QString> cases[] = {
+        {{"run"}, "for (;;);", "go\n", ""},
+        {{"run"}, "for (;;) try { InputBox('?'); } catch {}", "? ", "? \n"},
+        {{"debug", "--break", lateQuestion}, "\n    for (;;) Math.sqrt(1);", "go\n", ""},
+    };
+    for (const auto& [arguments, statement, signalAfter, said] : cases) {
+        QFile::remove(signalled);
+        const QString macro =
+            folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }");
         QProcess process;
-        process.start(
-            vrx::dirs::launchExePath(),
-            {"run", folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }")});
-        ASSERT_TRUE(process.waitForReadyRead(-1));
+        process.start(vrx::dirs::launchExePath(), QStringList{arguments.front(), macro} + arguments.mid(1));
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray seen;
+        while (!seen.contains(signalAfter) && process.state() == QProcess::Running) {
+            process.waitForReadyRead(100);
+            seen += process.readAllStandardOutput() + process.readAllStandardError();
+        }
         kill(static_cast<pid_t>(process.processId()), SIGINT);
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.exitCode(), 130);
-        // The signal may come before the question is asked, or while it waits for the answer. Questions that
-        // the loop reaches before it is stopped find no input, and do not wait.
-        EXPECT_THAT(process.readAllStandardError().toStdString(), testing::MatchesRegex("(\\? \n)*"));
+        folder.write("signalled", "");
+        ASSERT_TRUE(process.waitForFinished()) << statement.constData();
+        EXPECT_EQ(process.exitCode(), 130) << statement.constData();
+        EXPECT_EQ(QString(seen + process.readAllStandardError()).remove("go\n"), said)
+            << statement.constData();
     }
 }
 
