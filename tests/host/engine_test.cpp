@@ -201,8 +201,8 @@ TEST_F(Engine, AStackNamesTheModulesOfItsFrames)
          "own 2"},
         // Only places are named by module, never a name that looks like one.
         {"function f() {\n  const g = () => { throw new TypeError('t'); };\n"
-         "  Object.defineProperty(g, 'name', {value: 'g (Test:1:1) Test:2:2'});\n  g();\n}",
-         "TypeError: t\n    at g (Test:1:1) Test:2:2 (B:2:27)\n    at f (B:4:3)\n    at Main (A:2:15)"},
+         "  Object.defineProperty(g, 'name', {value: 'g (Project:1:1) Project:2:2'});\n  g();\n}",
+         "TypeError: t\n    at g (Project:1:1) Project:2:2 (B:2:27)\n    at f (B:4:3)\n    at Main (A:2:15)"},
         {"function f() {\n  eval('eval(\"\\\\nnull.x\")');\n}",
          "TypeError: Cannot read properties of null (reading 'x')\n"
          "    at eval (eval at <anonymous> (eval at f (B:2:3)), <anonymous>:2:6)\n"
