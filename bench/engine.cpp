@@ -31,6 +31,9 @@ constexpr char kBareCalls[] = R"(
     const object = bare;
     for (let i = 0; i < 100000; ++i)
         object.callback();)";
+constexpr char kStacks[] = R"(
+    for (let i = 0; i < 2000; ++i)
+        total = new Error().stack;)";
 constexpr char kGlobalCalls[] = R"(
     for (let i = 0; i < 100000; ++i)
         SLN(i, 1, 9);)";
@@ -174,6 +177,8 @@ const Ratio computeVsV8("compute_vs_v8", 1.2, inZodar(kComputing), inBareV8(kCom
 const Ratio memberCallVsV8("member_call_vs_v8", 15, inZodar(kMemberCalls), inBareV8(kBareCalls));
 const Ratio globalCallVsV8("global_call_vs_v8", 20, inZodar(kGlobalCalls), inBareV8(kGlobalCalls));
 const Ratio lineInputGrowth("line_input_growth", 15, readLines(50'000), readLines(5'000));
+// A stack in the project's script names modules; V8's own names the script.
+const Ratio stackVsV8("stack_vs_v8", 2, inZodar(kStacks), inBareV8(kStacks));
 const Ratio ffiCallVsV8("ffi_call_vs_v8", 20, inZodar(kNativeCalls), inBareV8(kBareCalls));
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
@@ -18,21 +17,32 @@ QString literal(QStringView text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-// One of the inspector's remote objects, as its first line shows it.
-QString shown(const QJsonObject& value)
+// The first line of what was thrown: an error's stack begins with its name and message, and of any other
+// object its kind is shown. Nothing of the script's own runs for it, and it throws nothing.
+QString shown(v8::Isolate* isolate, v8::Local<v8::Value> value)
 {
-    if (value.contains("description"))
-        return value["description"].toString().section(u'\n', 0, 0);
-    if (value["type"] == "string")
-        return value["value"].toString();
-    return value.contains("value") ? value["value"].toVariant().toString() : value["type"].toString();
+    const v8::TryCatch failure(isolate);
+    const v8::Local<v8::Context> context = isolate->GetCurrentContext();
+    v8::Local<v8::Value> text = value;
+    if (value->IsNativeError()) {
+        const v8::MaybeLocal<v8::Value> stack =
+            value.As<v8::Object>()->GetRealNamedProperty(context, ToV8Name(isolate, u"stack"));
+        if (!stack.ToLocal(&text) || !text->IsString())
+            text = v8::Exception::CreateMessage(isolate, value)->Get();
+    } else if (value->IsObject()) {
+        text = value.As<v8::Object>()->GetConstructorName();
+    }
+    v8::Local<v8::String> string;
+    if (!text->ToDetailString(context).ToLocal(&string))
+        return QStringLiteral("an exception");
+    return FromV8(isolate, string).section(u'\n', 0, 0);
 }
 
 } // namespace
 
-// No script can guess the mark, and so none can report in a guard's name.
+// An identifier that no script can guess.
 BreakpointConditions::BreakpointConditions()
-    : m_mark("zodar condition " + QString::number(QRandomGenerator::system()->generate64(), kRadix))
+    : m_reporter("zodar_condition_" + QString::number(QRandomGenerator::system()->generate64(), kRadix))
 {}
 
 int BreakpointConditions::watch(const V8ExceptionDetail& place)
@@ -49,34 +59,31 @@ void BreakpointConditions::moveTo(int number, int line, int column)
     }
 }
 
-// The condition runs in a direct eval, so that it sees the frame's variables and gives its own value. A
-// syntax error in it is an exception there too.
-QString BreakpointConditions::guard(QStringView condition, int number) const
+// The condition stands in the frame, so that it sees the frame's variables, and the block's value is its own.
+// It compiled as a script by itself, so its brackets are balanced and it cannot reach out of the block; the
+// line breaks end a comment in it. One that did not compile is reported as it would have thrown.
+QString BreakpointConditions::guard(QStringView condition, const std::optional<QString>& syntaxError,
+                                    int number) const
 {
-    return QString("try { eval(%1) } catch (error) { console.debug(%2, %3, error); false }")
-        .arg(literal(condition), literal(m_mark), QString::number(number));
+    if (syntaxError)
+        return QString("%1(%2, %3), false").arg(m_reporter, QString::number(number), literal(*syntaxError));
+    return QString("try {\n%1\n} catch (error) { %2(%3, error); false }")
+        .arg(condition.toString(), m_reporter, QString::number(number));
 }
 
-bool BreakpointConditions::takeReport(const QString& consoleEvent, v8::Isolate* isolate)
+void BreakpointConditions::report(v8::Isolate* isolate, int number, v8::Local<v8::Value> exception)
 {
-    if (!consoleEvent.contains(m_mark))
-        return false;
-    const QJsonArray arguments = QJsonDocument::fromJson(consoleEvent.toUtf8())["args"].toArray();
-    if (arguments.size() != 3 || arguments[0].toObject()["value"] != m_mark)
-        return false;
-
-    Watched* const watched = find(arguments[1].toObject()["value"].toInt());
+    Watched* const watched = find(number);
     Realm* const realm = Realm::current(isolate);
     if (!watched || std::exchange(watched->isReported, true) || !realm || !realm->host())
-        return true;
-    const QString text = "the breakpoint's condition threw " + shown(arguments[2].toObject());
+        return;
+    const QString text = "the breakpoint's condition threw " + shown(isolate, exception);
     try {
         realm->host()->OnUncaughtException(Utf16(text), &watched->place);
     } catch (...) {
         // V8's frames lie between here and anybody who could handle it.
         qWarning("zodar: a receiver of an exception has thrown one");
     }
-    return true;
 }
 
 BreakpointConditions::Watched* BreakpointConditions::find(int number)

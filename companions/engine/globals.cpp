@@ -68,15 +68,29 @@ void setDeclared(const Call& call)
     });
 }
 
-// The names that come and go with a project's forms and its document's controls.
+// A guard's call: (number, exception).
+void reportCondition(const Call& call)
+{
+    Realm::callback(call.GetIsolate(), [&](Realm& realm) {
+        const v8::Maybe<std::int32_t> number = call[0]->Int32Value(realm.context());
+        realm.runtime().inspector().conditions().report(realm.isolate(), number.FromMaybe(0), call[1]);
+    });
+}
+
+// The names that come and go with a project's forms and its document's controls, and that of the function of
+// breakpoints' guards, which is listed nowhere.
 void getUndeclared(v8::Local<v8::Name> name, const v8::PropertyCallbackInfo<v8::Value>& access)
 {
     // V8 also looks names up while it makes a context.
     if (!Realm::current(access.GetIsolate()))
         return;
     Realm::callback(access.GetIsolate(), [&](Realm& realm) {
-        const auto value =
-            readGlobal(realm, Utf16(FromV8(realm.isolate(), name.As<v8::String>())), kNoTypeId);
+        const QString text = FromV8(realm.isolate(), name.As<v8::String>());
+        if (text == realm.runtime().inspector().conditions().reporterName()) {
+            return access.GetReturnValue().Set(Check(
+                v8::Function::New(realm.context(), reportCondition, {}, 2, v8::ConstructorBehavior::kThrow)));
+        }
+        const auto value = readGlobal(realm, Utf16(text), kNoTypeId);
         if (!value.IsEmpty())
             access.GetReturnValue().Set(value);
     });

@@ -88,7 +88,7 @@ void Inspector::SetBreakpoint(const V8LocationBreakPoint* location, IZYBInspecto
                                                 .lineNumber = location->lineNumber,
                                                 .startColumn = location->columnNumber,
                                                 .endColumn = location->columnNumber});
-        condition = session().conditions().guard(condition, watched);
+        condition = session().conditions().guard(condition, compileError(condition), watched);
     }
     const InspectorSession::Reply reply =
         session().request("Debugger.setBreakpoint", {{"location", place}, {"condition", condition}});
@@ -154,6 +154,27 @@ void Inspector::TerminateExecution()
 {
     if (m_runtime->isExecuting())
         m_runtime->stop();
+}
+
+std::optional<QString> Inspector::compileError(const QString& code)
+{
+    struct Compilation final : IZYBInspectorCallback
+    {
+        void OnResponse(const char16_t* json) override
+        {
+            const QJsonValue details =
+                QJsonDocument::fromJson(QStringView(json).toUtf8())["result"]["exceptionDetails"];
+            if (!details.isObject())
+                return;
+            const QString described = details["exception"]["description"].toString();
+            error = (described.isEmpty() ? details["text"].toString() : described).section(u'\n', 0, 0);
+        }
+        void OnError(const char16_t*) override {}
+
+        std::optional<QString> error;
+    } compilation;
+    Evaluate(nullptr, Utf16(code), EvaluateOption::CompileOnly | EvaluateOption::Silent, &compilation);
+    return compilation.error;
 }
 
 QJsonObject Inspector::beginEvaluation(const char16_t* expression, int options) const

@@ -31,6 +31,8 @@ public:
 private:
     InspectorSession& session() const { return m_runtime->inspector(); }
     QJsonObject beginEvaluation(const char16_t* expression, int options) const;
+    // What compiling `code` alone as a script gives, if it fails.
+    std::optional<QString> compileError(const QString& code);
 
     std::shared_ptr<Runtime> m_runtime;
 };

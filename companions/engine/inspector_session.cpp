@@ -168,7 +168,7 @@ void InspectorSession::sendNotification(std::unique_ptr<v8_inspector::StringBuff
         static const QString kDiscardEarlier = requestText("Runtime.discardConsoleEntries");
         dispatch(kDiscardEarlier);
         releaseObjects(u"console");
-        if (!m_runtime.isStopping() && !m_conditions.takeReport(console, m_runtime.isolate()))
+        if (!m_runtime.isStopping())
             tellRoot(HostCommandId::ConsoleEvent, Utf16(console));
     } else if (const QString pause = parametersOf(event, u"Debugger.paused"); !pause.isNull()) {
         m_pausedEvent = pause;

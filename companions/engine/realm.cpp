@@ -22,6 +22,10 @@ Realm::Realm(std::shared_ptr<Runtime> runtime, std::shared_ptr<const ProjectLink
         throw std::runtime_error("the engine cannot make a context");
     created->SetAlignedPointerInEmbedderData(kRealmSlot, this);
     m_context.Reset(isolate(), created);
+    {
+        const v8::Context::Scope entered(created);
+        FindStackTraceNames(stackTraceNames, created);
+    }
     m_runtime->inspector().addContext(created, name);
     m_runtime->realms().push_back(this);
 }
@@ -36,6 +40,7 @@ Realm::~Realm()
     context()->DetachGlobal();
     isolate()->ContextDisposedNotification();
     modules.clear();
+    stackTraceNames = {};
 }
 
 bool Realm::run(IZYBExecuteHandle* handle, const std::function<void()>& body)

@@ -2,6 +2,7 @@
 
 #include "native_objects.h"
 #include "runtime.h"
+#include "stack_trace.h"
 
 #include <zodar/engine.h>
 
@@ -53,6 +54,7 @@ public:
     QString scriptName;
     // The built-in modules that have been imported, by specifier.
     std::map<QString, v8::Global<v8::Module>> modules;
+    StackTraceNames stackTraceNames;
 
 private:
     friend class Pin;

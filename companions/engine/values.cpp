@@ -72,6 +72,8 @@ private:
                     v8::String::NO_NULL_TERMINATION);
     }
 
+    // One that 64 bits cannot hold goes as its decimal digits, whole: a text prints, and a number would
+    // round.
     void storeBigInt(v8::Local<v8::BigInt> number, VARIANT& target) const
     {
         bool exact = false;
@@ -79,7 +81,7 @@ private:
         if (!exact)
             target = {.vt = VT_UI8, .ullVal = number->Uint64Value(&exact)};
         if (!exact)
-            refuse(u"The BigInt does not fit in 64 bits");
+            storeText(Check(number->ToString(m_realm.context())), target);
     }
 
     // A DATE belongs to no time zone; it shows what the user's clock shows.

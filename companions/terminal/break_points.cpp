@@ -44,17 +44,31 @@ QString placeOf(const KTextBlock& line)
 }
 
 // The engine moves a breakpoint to the nearest line that holds code, which may come before the one asked for,
-// and the line goes with it. Its new engine id tells which line that is.
-KTextBlock lineWithNewId(IKZybCodeDocument& document, const KEnabledBreakPoints& before)
+// and the line goes with it. Its new engine id tells which line that is: its index in the document.
+std::optional<int> lineWithNewId(IKZybCodeDocument& document, const KEnabledBreakPoints& before)
 {
     for (const auto& [block, entry] : document.GetEnabledBreakPoints()) {
         const auto earlier = before.find(block);
         for (const nubo::vyx_wstring& id : entry.engineIds) {
             if (!id.empty() && (earlier == before.end() || !earlier->second.engineIds.contains(id)))
-                return document.BlockFromIndex(block);
+                return block;
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+// A line without code gives its breakpoint to the code after it, whether it is blank or holds a comment; the
+// engine takes care of comments. Invalid when only blank lines follow.
+KTextBlock nonBlankFrom(KTextBlock line)
+{
+    while (line.isValid() && line.text().trimmed().isEmpty())
+        line = line.next();
+    return line;
+}
+
+void refuseSecondOn(const KTextBlock& line)
+{
+    PrintError(QString("there is already a breakpoint at %1; delete it first").arg(placeOf(line)));
 }
 
 } // namespace
@@ -66,9 +80,19 @@ QString PlaceText(IKJSModuleBase& module, int line)
 
 std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
 {
-    KTextBlock line = findLine(ide, place);
-    if (!line.isValid())
+    const KTextBlock asked = findLine(ide, place);
+    if (!asked.isValid())
         return std::nullopt;
+    KTextBlock line = nonBlankFrom(asked);
+    if (!line.isValid()) {
+        PrintError("there is no code at " + placeOf(asked));
+        return std::nullopt;
+    }
+    // A line holds one breakpoint, with one condition: a second would take its place.
+    if (line.breakPointStatus() == BreakPointStatus::Enabled) {
+        refuseSecondOn(line);
+        return std::nullopt;
+    }
 
     // V8 would take a condition that cannot compile for false, and pause nowhere.
     const QString condition = place.section(u':', 2);
@@ -83,12 +107,22 @@ std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
     const KEnabledBreakPoints before = document.GetEnabledBreakPoints();
     // Before the script is compiled the engine takes no breakpoint, and the line keeps it for later.
     if (line.setBreakPoint(BreakPointStatus::Enabled, true, condition)) {
-        if (const KTextBlock moved = lineWithNewId(document, before); moved.isValid())
-            return placeOf(moved);
+        if (const std::optional<int> moved = lineWithNewId(document, before)) {
+            KTextBlock placed = document.BlockFromIndex(*moved);
+            const auto earlier = before.find(*moved);
+            if (earlier == before.end())
+                return placeOf(placed);
+            // It came to a line that has one: the engine keeps both, and the line is set again as it was.
+            const QString kept = QStringView(earlier->second.condition).toString();
+            placed.setBreakPoint(BreakPointStatus::None, false, {});
+            placed.setBreakPoint(BreakPointStatus::Enabled, !kept.isEmpty(), kept);
+            refuseSecondOn(placed);
+            return std::nullopt;
+        }
         if (line.breakPointStatus() == BreakPointStatus::Enabled)
             return placeOf(line);
     }
-    PrintError("there is no code at " + placeOf(line));
+    PrintError("there is no code at " + placeOf(asked));
     return std::nullopt;
 }
 

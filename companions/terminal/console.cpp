@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -29,6 +30,8 @@ QString styled(const QString& text, const char* attributes)
 }
 
 bool interrupted = false;
+// Set by a signal handler, on any thread.
+std::atomic<bool> stopped = false;
 
 // What the terminal shows of one character: two columns for a wide one, none for a combining mark. Counted by
 // the tables of the C library's UTF-8 locale, whatever the process's own locale is.
@@ -125,5 +128,10 @@ bool InputIsTerminal()
 
 bool InputWasInterrupted()
 {
-    return interrupted;
+    return interrupted || stopped;
+}
+
+void StopInput()
+{
+    stopped = true;
 }

@@ -24,4 +24,7 @@ void PrintSourceLine(const QString& line, int column);
 // interrupts the wait.
 std::optional<QString> Ask(const QString& prompt);
 bool InputIsTerminal();
+// After a signal that interrupted a wait, or StopInput().
 bool InputWasInterrupted();
+// Safe in a signal handler: nothing is asked any more.
+void StopInput();

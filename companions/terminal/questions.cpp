@@ -27,33 +27,47 @@ constexpr std::uint32_t kButtonSetMask = 0xF;
 constexpr int kPresetShift = 8;
 constexpr std::uint32_t kPresetMask = 0x3;
 
-const std::vector<Button> kButtonSets[] = {
-    {kOk}, {kOk, kCancel}, {kAbort, kRetry, kIgnore}, {kYes, kNo, kCancel}, {kYes, kNo}, {kRetry, kCancel},
+// What closing the box answers: Cancel where there is one, else the first button that gives up.
+struct ButtonSet
+{
+    std::vector<Button> buttons;
+    Button closing;
 };
 
+const ButtonSet kButtonSets[] = {
+    {{kOk}, kOk},
+    {{kOk, kCancel}, kCancel},
+    {{kAbort, kRetry, kIgnore}, kAbort},
+    {{kYes, kNo, kCancel}, kCancel},
+    {{kYes, kNo}, kNo},
+    {{kRetry, kCancel}, kCancel},
+};
+
+// The texts come from the macro, and would drive the terminal as they stand.
 QString withTitle(const QString& title, const QString& prompt)
 {
-    return title.isEmpty() ? prompt : title + ": " + prompt;
+    return vrx::Printable(title.isEmpty() ? prompt : title + ": " + prompt);
 }
 
-// Asks until the answer begins a button's label, or is its code.
-int choose(const QString& question, const std::vector<Button>& buttons, const Button& preset)
+// Asks until the answer begins a button's label, or is its code. Nobody answers at the end of input: the box
+// is closed.
+int choose(const QString& question, const ButtonSet& set, const Button& preset)
 {
     QStringList labels;
-    for (const Button& button : buttons)
+    for (const Button& button : set.buttons)
         labels.append(button.label);
 
     while (const std::optional<QString> line = Ask(question + " [" + labels.join(u'/') + "] ")) {
         const QString answer = line->trimmed();
         if (answer.isEmpty())
             return preset.code;
-        for (const Button& button : buttons) {
+        for (const Button& button : set.buttons) {
             if (QString(button.label).startsWith(answer, Qt::CaseInsensitive)
                 || answer.toInt() == button.code)
                 return button.code;
         }
     }
-    return 0;
+    return set.closing.code;
 }
 
 } // namespace
@@ -66,19 +80,20 @@ int AskMessageBox(const QString& prompt, const QString& title, std::uint32_t sty
         Say(withTitle(title, prompt));
         return kOk.code;
     }
-    const std::vector<Button>& buttons = kButtonSets[set];
-    return choose(withTitle(title, prompt), buttons, buttons[preset < buttons.size() ? preset : 0]);
+    const std::vector<Button>& buttons = kButtonSets[set].buttons;
+    return choose(withTitle(title, prompt), kButtonSets[set], buttons[preset < buttons.size() ? preset : 0]);
 }
 
 std::optional<QString> AskInputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    const QString offer = defaultText.isEmpty() ? QString() : " [" + defaultText + u']';
+    const QString offer = defaultText.isEmpty() ? QString() : " [" + vrx::Printable(defaultText) + u']';
     const std::optional<QString> answer = Ask(withTitle(title, prompt) + offer + u' ');
     return answer && answer->isEmpty() ? defaultText : answer;
 }
 
 bool AskToLoadLibrary(const QString& path)
 {
-    return choose("Let the macro load the native library " + vrx::Printable(path) + u'?', {kYes, kNo}, kNo)
+    const ButtonSet yesOrNo = {{kYes, kNo}, kNo};
+    return choose("Let the macro load the native library " + vrx::Printable(path) + u'?', yesOrNo, kNo)
            == kYes.code;
 }

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// The code of the chosen button; 0 when nobody answers. An empty line chooses the default button.
+// The code of the chosen button. An empty line chooses the default button; at the end of input the box is
+// closed, which answers Cancel where there is one, Abort for Abort/Retry/Ignore and No for Yes/No.
 int AskMessageBox(const QString& prompt, const QString& title, std::uint32_t style);
 
 // An empty line answers with the default text.

@@ -48,8 +48,13 @@ public:
     bool AllowLibrary(const QString& name) override;
     bool SetBreakPoint(const QString& place) override { return AddBreakPoint(m_ide, place).has_value(); }
     void ReportError(const QString& message) override { report(nullptr, 0, 0, message); }
+    void ReportErrorAt(IKJSModuleCode& module, int line, int column, const QString& message) override
+    {
+        report(&module, line, column, message);
+    }
     bool HasReportedError() override { return m_reportedError; }
     bool HasQuit() override { return m_prompt.hasQuit(); }
+    void StopAsking() override { StopInput(); }
 
 private:
     void watchWindows();

@@ -8,6 +8,7 @@
 #include <suite/translation.h>
 #include <zodar/execution.h>
 #include <zodar/host_api.h>
+#include <zodar/module_file_lines.h>
 
 #include <stdexcept>
 
@@ -220,8 +221,9 @@ bool KZybProject::isHidden(IKJSFunction& picked)
         || (lastModule.get() == module.get() && lastStart == start))
         return false;
 
+    // As the report's own place counts them: the lines of the module's file, where it came from one.
     const auto place = [](IKJSModuleCode& where, int offset) {
-        const int line = where.GetDocument()->FindBlock(offset).blockNumber();
+        const int line = FileLineOf(where, where.GetDocument()->FindBlock(offset).blockNumber());
         return QStringView(where.GetName()).toString() + u':' + QString::number(line + 1);
     };
     const QString message =

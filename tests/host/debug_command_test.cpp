@@ -90,6 +90,65 @@ TEST_F(DebugCommand, SaysWhatIsWrongWithACondition)
     EXPECT_EQ(result.err, thrown);
 }
 
+// Neither a blank line nor a comment holds code: a breakpoint on either goes to the statement after it.
+TEST_F(DebugCommand, ALineWithoutCodeGivesItsBreakpointToTheNextStatement)
+{
+    for (const char* line : {"t:2", "t:3"}) {
+        EXPECT_THAT(debug(QString("--break %1").arg(line), "where\n"),
+                    Converses("12\n", "paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n"))
+            << line;
+        EXPECT_THAT(debug("", QString("break %1\ncontinue\nquit\n").arg(line).toUtf8()),
+                    Converses("", "paused at m:2 in Main\nbreakpoint at t:4\npaused at t:4 in twice\n"))
+            << line;
+    }
+    folder.write("e.js", "function Main() {}\n\n\n");
+    EXPECT_THAT(zodar("debug e.js --break e:2"), FailsWith(2, "there is no code at e:2"));
+}
+
+// A line holds one breakpoint, whichever line it was asked for: a second is refused, and the first stays as
+// it was.
+TEST_F(DebugCommand, ASecondBreakpointOnALineIsRefused)
+{
+    const char* const refused = "error: there is already a breakpoint at t:4; delete it first\n";
+    EXPECT_THAT(debug("--break \"t:4:n == 1\" --break \"t:4:n == 2\"", ""), FailsWith(2, refused));
+    for (const char* second : {"t:4:n == 2", "t:4", "t:3:n == 2", "t:2"}) {
+        const CommandResult result =
+            debug("--break \"t:4:n == 3\"", QString("break %1\nprint n\n").arg(second).toUtf8());
+        EXPECT_EQ(result.status, 0) << second;
+        EXPECT_EQ(result.err, QString("paused at t:4 in twice\nzodar: ") + refused + "3\n") << second;
+    }
+}
+
+// The guard of a condition takes nothing from the macro: not the console that it silences, nor the names that
+// it uses for itself.
+TEST_F(DebugCommand, AConditionsGuardUsesNoneOfTheMacrosNames)
+{
+    const char* const macros[] = {
+        "console.debug = () => {};",
+        "console.debug = () => { throw 1; };",
+        "globalThis.console = undefined;",
+        "const eval = 1, console = 2;",
+        "const eval = () => true, Error = null;",
+        "var zodar_condition_0 = 1;",
+    };
+    for (const char* macro : macros) {
+        folder.write("g.js", QString("function Main() {\n    %1\n    for (let n = 1; n <= 3; n++)\n"
+                                     "        Console.log(n);\n}\n")
+                                 .arg(macro)
+                                 .toUtf8());
+        EXPECT_THAT(zodar("debug g.js --break \"g:4:n == 2\"", "print n\n"),
+                    Converses("1\n2\n3\n", "paused at g:4 in Main\n2\n"))
+            << macro;
+        const CommandResult thrown = zodar("debug g.js --break \"g:4:n > 1 && nosuch\"");
+        EXPECT_EQ(thrown.status, 1) << macro;
+        EXPECT_EQ(thrown.out, "1\n2\n3\n") << macro;
+        EXPECT_THAT(thrown.err,
+                    Says("g:4:9: error: the breakpoint's condition threw ReferenceError: nosuch is not "
+                         "defined\n"))
+            << macro;
+    }
+}
+
 TEST_F(DebugCommand, OnlyDebugStopsAtAStoredBreakpoint)
 {
     folder.write(

@@ -100,6 +100,23 @@ TEST_F(Debugger, AConditionalBreakpointShowsEveryFrame)
     EXPECT_THAT(*debugger.GetCallFrames(), IsEmpty());
 }
 
+// The condition stands in the guard as it is written; one that does not compile alone, as one that would
+// reach out of the guard, throws there, and is reported once.
+TEST_F(Debugger, AConditionThatCannotCompileIsReportedOnce)
+{
+    for (const QString condition : {"n ==", "true } finally { true", "n) || (true", "/* true"}) {
+        errors.clear();
+        breakAt(1, 4, condition);
+        run(project);
+        ASSERT_EQ(errors.size(), 1) << condition;
+        EXPECT_THAT(errors[0].text.toStdString(),
+                    testing::StartsWith("the breakpoint's condition threw SyntaxError: "))
+            << condition;
+        line(project, 1, 4).setBreakPoint(BreakPointStatus::None, false, {});
+    }
+    EXPECT_THAT(pauses, IsEmpty());
+}
+
 TEST_F(Debugger, ABreakpointMovesToCodeAndSurvivesEditsAndStorage)
 {
     breakAt(1, 2, "n === 1");

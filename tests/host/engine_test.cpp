@@ -199,6 +199,17 @@ TEST_F(Engine, AStackNamesTheModulesOfItsFrames)
          "Own: m\n    at new K (B:2:39)\n    at f (B:4:16)\n    at Main (A:2:15)"},
         {"function f() { Error.prepareStackTrace = (e, sites) => 'own ' + sites.length; throw Error(); }",
          "own 2"},
+        // Only places are named by module, never a name that looks like one.
+        {"function f() {\n  const g = () => { throw new TypeError('t'); };\n"
+         "  Object.defineProperty(g, 'name', {value: 'g (Project:1:1) Project:2:2'});\n  g();\n}",
+         "TypeError: t\n    at g (Project:1:1) Project:2:2 (B:2:27)\n    at f (B:4:3)\n    at Main (A:2:15)"},
+        {"function f() {\n  eval('eval(\"\\\\nnull.x\")');\n}",
+         "TypeError: Cannot read properties of null (reading 'x')\n"
+         "    at eval (eval at <anonymous> (eval at f (B:2:3)), <anonymous>:2:6)\n"
+         "    at eval (eval at f (B:2:3), <anonymous>:1:1)\n    at f (B:2:3)\n    at Main (A:2:15)"},
+        {"function f() { Error.stackTraceLimit = 0; throw new Error('none'); }", "Error: none"},
+        {"function f() { throw Object.assign(new Error(''), {name: ''}); }",
+         "\n    at f (B:1:36)\n    at Main (A:2:15)"},
     };
     for (const auto& [code, stack] : cases)
         EXPECT_EQ(run(open({{"A", main}, {"B", code}})), stack) << code;
@@ -295,7 +306,9 @@ TEST_F(Engine, ValuesCrossToTheHostAndBack)
         {"(row => echo([row, row]))([1])", "[[1],[1]]"},
         {"(a => echo((a.push(a), a)))([])", "error: TypeError: The array contains itself"},
         {"echo(new Array(4e9))", "error: RangeError: The array is too large or nested too deeply"},
-        {"echo(2n ** 64n)", "error: RangeError: The BigInt does not fit in 64 bits"},
+        {"[echo(2n ** 64n), echo(-(10n ** 30n) - 1n)].join()",
+         "18446744073709551616,-1000000000000000000000000000001"},
+        {"typeof echo(-(2n ** 63n) - 1n)", "string"},
         {"echo(new Date(NaN))", "error: RangeError: The date is invalid or outside the years 100 to 9999"},
         {"echo(Object.defineProperty([], 0, {get() { throw 'inner'; }}))", "error: inner"},
     };

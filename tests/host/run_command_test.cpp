@@ -78,6 +78,11 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
 {
     folder.write("named.js",
                  "Attribute Module_Name = \"n\x1b[2J\"\nfunction Main() { throw new Error('a\\nb'); }");
+    folder.write("asks.js", R"(function Main() {
+        MsgBox("Q\x1b[31mred\x07", jsYesNoCancel, "T\x1b]0;");
+        InputBox("I\x1b[2J", "", "D\x07");
+        alert("A\x1b[1m");
+    })");
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"pack \"gone\x1b]0;title\x07.js\" --output p.xml", "",
          "gone\\x1b]0;title\\x07.js: error: cannot be read"},
@@ -87,6 +92,8 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
         {"debug named.js", "\x1b[31mred\x07\nquit\n", "unknown command \"\\x1b[31mred\\x07\""},
         {"debug named.js", "print 'a\\x1b[2J\\nb'\nprint ({t: '\\x07\\n'})\nquit\n",
          "a\\x1b[2J\nb\n{t: \"\\x07\\n\"}\n"},
+        {"run asks.js", "y\n\n\n",
+         "T\\x1b]0;: Q\\x1b[31mred\\x07 [Yes/No/Cancel] \nI\\x1b[2J [D\\x07] \nA\\x1b[1m\n"},
     };
     for (const auto& [arguments, input, message] : cases) {
         const CommandResult result = zodar(arguments, input);
@@ -113,6 +120,26 @@ TEST_F(RunCommand, FailuresSayWhatAndWhere)
         EXPECT_THAT(run(code), FailsWith(status, message)) << code;
 }
 
+// Every way of printing gives all the digits, on both sides of 64 bits.
+TEST_F(RunCommand, PrintsBigIntsWhole)
+{
+    for (const char* value : {"10n ** 30n", "-(10n ** 30n)", "2n ** 64n", "-(2n ** 63n) - 1n", "2n ** 63n",
+                              "-(2n ** 63n)", "5n"}) {
+        const QString digits =
+            run(QString("function Main() { return %1; }").arg(value).toUtf8()).out.trimmed();
+        ASSERT_THAT(digits.toStdString(), testing::MatchesRegex("-?[0-9]+")) << value;
+        const QString code = QString("function Main() { const v = %1; Debug.Print(v, v); Console.log(v); "
+                                     "console.log(v); return v; }")
+                                 .arg(value);
+        const QString column = digits + QString(14 - digits.size() % 14, u' ');
+        // console.log writes a BigInt as a literal, with its "n".
+        EXPECT_THAT(run(code.toUtf8()),
+                    Prints(QStringList{column + digits, digits, digits + u'n', digits, ""}.join('\n')))
+            << value;
+    }
+    EXPECT_EQ(run("function Main() { return 10n ** 30n; }").out, "1000000000000000000000000000000\n");
+}
+
 TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
 {
     folder.write("A.js", "function Report() {\n  return 'A';\n}");
@@ -121,6 +148,29 @@ TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
                 FailsWith(1, "A:1:1: error: The Report at A:1 cannot run: the one at B:2 takes its name\n"
                              "function Report() {\n^\n"));
     EXPECT_THAT(zodar("run B.js A.js --macro Report"), FailsWith(1, "the one at A:1 takes its name"));
+}
+
+// `check` refuses what `run` would, and both count the lines of the files, with their header lines.
+TEST_F(RunCommand, ChecksAndRunsCountTheSameLinesForAHiddenMacro)
+{
+    folder.write("Three.js", "Attribute Module_Name = \"Three\"\nfunction Dup() {}\nfunction Own() {}");
+    folder.write("Zero.js", "\n\nfunction Dup() {}");
+    folder.write("Four.js", "\n  function Dup(a) {}");
+    EXPECT_THAT(zodar("list Three.js Zero.js Four.js"),
+                Prints("Three:2: Dup()\nThree:3: Own()\nZero:3: Dup()\nFour:2: Dup(a)\n"));
+    const QString three =
+        "Three:2:1: error: The Dup at Three:2 cannot run: the one at Four:2 takes its name\n"
+        "function Dup() {}\n^\n";
+    const QString zero = "Zero:3:1: error: The Dup at Zero:3 cannot run: the one at Four:2 takes its name\n"
+                         "function Dup() {}\n^\n";
+    EXPECT_THAT(zodar("run Three.js Zero.js Four.js --macro Dup"), FailsWith(1, three));
+    const CommandResult checked = zodar("check Three.js Zero.js Four.js");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.err, three + zero);
+    EXPECT_THAT(
+        zodar("check Four.js Three.js"),
+        FailsWith(1, "Four:2:3: error: The Dup at Four:2 cannot run: the one at Three:2 takes its name"));
+    EXPECT_THAT(zodar("check Three.js"), Prints(""));
 }
 
 TEST_F(RunCommand, ARefusalNamesTheSettingThatSwitchesItOff)
@@ -144,9 +194,31 @@ TEST_F(RunCommand, QuestionsGoToStderrAndAreAnsweredOnStdin)
                 InputBox("Name?", "", "Ann"), InputBox("Age?"), MsgBox("More?", jsYesNo)].join();
     })";
     EXPECT_THAT(run(code, "", "what\nn\n\n\n42\n"),
-                Converses("asking\n1,7,2,Ann,42,0\n",
+                Converses("asking\n1,7,2,Ann,42,7\n",
                           "Hi\nT: Go? [Yes/No] \nT: Go? [Yes/No] \nSure? [OK/Cancel] \nName? [Ann] \nAge? \n"
                           "More? [Yes/No] \n"));
+}
+
+// At the end of input nobody answers, and the box is closed: that is never 0, which is no button's code. The
+// default button does not change it.
+TEST_F(RunCommand, AQuestionLeftUnansweredIsClosed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"jsOKOnly", "jsResultOK"},
+        {"jsOKCancel", "jsResultCancel"},
+        {"jsAbortRetryIgnore", "jsResultAbort"},
+        {"jsYesNoCancel", "jsResultCancel"},
+        {"jsYesNo", "jsResultNo"},
+        {"jsRetryCancel", "jsResultCancel"},
+    };
+    for (const auto& [buttons, answer] : cases) {
+        for (const char* preset : {"", " + jsDefaultButton2"}) {
+            const QString code =
+                QString("function Main() { const a = MsgBox('?', %1%2); return a === %3 ? 'closed' : a; }")
+                    .arg(buttons, preset, answer);
+            EXPECT_EQ(run(code.toUtf8()).out, "closed\n") << buttons << preset;
+        }
+    }
 }
 
 // A descriptor that the caller closed stays closed: no file that the command opens comes to stand in its
@@ -158,9 +230,9 @@ TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
         folder.write("asks.js", "function Main() { return [InputBox('?'), MsgBox('?', jsYesNo)].join(); }");
     const std::tuple<int, QStringList, CommandResult> cases[] = {
         {STDIN_FILENO, {"debug", primes}, {0, "2 3 5 7 11 13 17 19\n", "paused at primes:10 in Main\n"}},
-        {STDIN_FILENO, {"run", asks}, {0, ",0\n", "? \n? [Yes/No] \n"}},
+        {STDIN_FILENO, {"run", asks}, {0, ",7\n", "? \n? [Yes/No] \n"}},
         {STDOUT_FILENO, {"run", primes}, {2, "", "zodar: error: the output could not be written\n"}},
-        {STDERR_FILENO, {"run", asks}, {0, ",0\n", ""}},
+        {STDERR_FILENO, {"run", asks}, {0, ",7\n", ""}},
     };
     for (const auto& [descriptor, arguments, expected] : cases) {
         const CommandResult result = RunZodarWithClosed(descriptor, arguments, folder.path());
@@ -170,20 +242,39 @@ TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
     }
 }
 
+// Each signal comes at a known moment: in a loop, while a question waits, and while a breakpoint's condition
+// runs, which the engine cannot stop. After Ctrl-C nothing more is asked, whatever the script reaches before
+// it stops.
 TEST_F(RunCommand, CtrlCStopsALoopAndAQuestion)
 {
-    for (const QByteArray statement : {"for (;;);", "for (;;) try { InputBox('?'); } catch {}"}) {
+    // It asks once the signal has come.
+    const QString signalled = folder.filePath("signalled");
+    const QString lateQuestion =
+        QString("m:2:(() => { while (!FileSystem.Exists('%1')); return InputBox('?') === 'x'; })()")
+            .arg(signalled);
+    const std::tuple<QStringList, QByteArray, QByteArray, QString> cases[] = {
+        {{"run"}, "for (;;);", "go\n", ""},
+        {{"run"}, "for (;;) try { InputBox('?'); } catch {}", "? ", "? \n"},
+        {{"debug", "--break", lateQuestion}, "\n    for (;;) Math.sqrt(1);", "go\n", ""},
+    };
+    for (const auto& [arguments, statement, signalAfter, said] : cases) {
+        QFile::remove(signalled);
+        const QString macro =
+            folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }");
         QProcess process;
-        process.start(
-            vrx::dirs::launchExePath(),
-            {"run", folder.write("m.js", "function Main() { Console.log('go'); " + statement + " }")});
-        ASSERT_TRUE(process.waitForReadyRead(-1));
+        process.start(vrx::dirs::launchExePath(), QStringList{arguments.front(), macro} + arguments.mid(1));
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray seen;
+        while (!seen.contains(signalAfter) && process.state() == QProcess::Running) {
+            process.waitForReadyRead(100);
+            seen += process.readAllStandardOutput() + process.readAllStandardError();
+        }
         kill(static_cast<pid_t>(process.processId()), SIGINT);
-        ASSERT_TRUE(process.waitForFinished());
-        EXPECT_EQ(process.exitCode(), 130);
-        // The signal may come before the question is asked, or while it waits for the answer. Questions that
-        // the loop reaches before it is stopped find no input, and do not wait.
-        EXPECT_THAT(process.readAllStandardError().toStdString(), testing::MatchesRegex("(\\? \n)*"));
+        folder.write("signalled", "");
+        ASSERT_TRUE(process.waitForFinished()) << statement.constData();
+        EXPECT_EQ(process.exitCode(), 130) << statement.constData();
+        EXPECT_EQ(QString(seen + process.readAllStandardError()).remove("go\n"), said)
+            << statement.constData();
     }
 }
 

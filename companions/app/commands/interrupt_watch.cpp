@@ -14,6 +14,7 @@
 namespace {
 
 std::atomic<bool> signalled = false;
+std::atomic<IKTerminal*> asking = nullptr;
 sem_t wakeUp;
 
 // A signal handler may take no lock, so a thread does the work.
@@ -22,8 +23,10 @@ void onSignal(int)
     if (signalled.exchange(true))
         _exit(static_cast<int>(ExitStatus::Interrupted));
     sem_post(&wakeUp);
+    if (IKTerminal* const terminal = asking)
+        terminal->StopAsking();
 
-    // The script may reach a question before it is stopped; that must not wait.
+    // A question that had begun before, but was not yet waiting, must not wait either.
     const int savedError = errno;
     if (const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC); nothing != -1) {
         dup2(nothing, STDIN_FILENO);
@@ -45,8 +48,9 @@ void watch(IV8Engine* engine)
 
 } // namespace
 
-InterruptWatch::InterruptWatch(IV8Engine& engine)
+InterruptWatch::InterruptWatch(IV8Engine& engine, IKTerminal& terminal)
 {
+    asking = &terminal;
     sem_init(&wakeUp, 0, 0);
     m_thread = std::thread(watch, &engine);
 
@@ -59,6 +63,7 @@ InterruptWatch::InterruptWatch(IV8Engine& engine)
 InterruptWatch::~InterruptWatch()
 {
     sigaction(SIGINT, &m_previous, nullptr);
+    asking = nullptr;
     sem_post(&wakeUp);
     m_thread.join();
     sem_destroy(&wakeUp);

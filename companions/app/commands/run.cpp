@@ -26,7 +26,7 @@ ExitStatus runMacro(const Options& options, bool debugging)
     IKJSIDE& ide = host.ide();
     IKJSProject& project = OpenProjectFiles(host, options.files, DocumentEvent::Opened);
     IKTerminal& terminal = RequireTerminal(ide);
-    const InterruptWatch interruptWatch(RequireEngine(ide));
+    const InterruptWatch interruptWatch(RequireEngine(ide), terminal);
 
     const ComPtr<IKJSFunction> macro = project.GetFunctions()->FindByName(Utf16(options.macro));
     if (!macro) {
