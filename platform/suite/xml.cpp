@@ -29,7 +29,8 @@ std::string toUtf8(char32_t code)
 class Screen
 {
 public:
-    explicit Screen(std::string_view input) : m_rest(input.substr(0, input.find('\0')))
+    explicit Screen(std::string_view input)
+        : m_rest(input.substr(0, input.find('\0'))), m_cutAtNul(m_rest.size() < input.size())
     {
         if (m_rest.starts_with(kByteOrderMark))
             m_rest.remove_prefix(kByteOrderMark.size());
@@ -43,6 +44,8 @@ public:
 
     bool isTooDeep() const { return m_depth > kMaxDepth; }
     const std::string& output() const { return m_output; }
+    bool cutAtNul() const { return m_cutAtNul; }
+    bool leftOutDocumentType() const { return m_leftOutDocumentType; }
 
 private:
     void copyMarkup()
@@ -52,6 +55,8 @@ private:
             copyThrough("-->");
         } else if (m_rest.starts_with("<![CDATA[")) {
             copyThrough("]]>");
+        } else if (m_rest.starts_with("<!DOCTYPE")) {
+            leaveOutDocumentType();
         } else if (startsDeclaration()) {
             const std::string_view declaration = take(lengthThrough(">"));
             m_output.append("<?xml").append(std::ranges::count(declaration, '\n'), '\n').append("?>");
@@ -62,6 +67,33 @@ private:
                 --m_depth;
             copyThrough(">");
         }
+    }
+
+    // TinyXML would end it at the first ">" of its internal subset, and take the rest for text. Its entities
+    // are never expanded: a reference to one stays text.
+    void leaveOutDocumentType()
+    {
+        // The last byte of `end` that follows `from`, or the last of all.
+        const auto lastOf = [&](std::string_view end, std::size_t from) {
+            const std::size_t found = m_rest.find(end, from);
+            return found == std::string_view::npos ? m_rest.size() - 1 : found + end.size() - 1;
+        };
+        std::size_t end = 0;
+        for (int subsets = 0; end < m_rest.size() && (m_rest[end] != '>' || subsets > 0); ++end) {
+            const char byte = m_rest[end];
+            if (byte == '"' || byte == '\'') {
+                end = lastOf(std::string_view(&byte, 1), end + 1);
+            } else if (m_rest.substr(end).starts_with("<!--")) {
+                end = lastOf("-->", end + 4);
+            } else if (byte == '[') {
+                ++subsets;
+            } else if (byte == ']') {
+                --subsets;
+            }
+        }
+        const std::string_view declaration = take(end + 1);
+        m_output.append(std::ranges::count(declaration, '\n'), '\n');
+        m_leftOutDocumentType = true;
     }
 
     bool startsDeclaration() const
@@ -140,8 +172,10 @@ private:
     void copyThrough(std::string_view end) { copy(lengthThrough(end)); }
 
     std::string_view m_rest;
+    bool m_cutAtNul;
     std::string m_output;
     int m_depth = 0;
+    bool m_leftOutDocumentType = false;
 };
 
 template <class Node, class... Arguments>
@@ -153,7 +187,7 @@ Node& append(TiXmlNode& parent, Arguments&&... arguments)
 
 } // namespace
 
-std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document)
+std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document, Omissions* omissions)
 {
     const Screen screen({bytes.constData(), static_cast<std::size_t>(bytes.size())});
     if (screen.isTooDeep()) {
@@ -164,9 +198,14 @@ std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document)
     const auto restore = qScopeGuard(
         [condensed = TiXmlBase::IsWhiteSpaceCondensed()] { TiXmlBase::SetCondenseWhiteSpace(condensed); });
     TiXmlBase::SetCondenseWhiteSpace(false);
-    document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    // TinyXML stops without an error at top-level text, and leaves the rest.
+    const char* const end = document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
         return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
+    if (omissions) {
+        omissions->documentType = screen.leftOutDocumentType();
+        omissions->unread = screen.cutAtNul() || (end && *end);
+    }
     return std::nullopt;
 }
 

@@ -23,9 +23,17 @@ struct Error
     QString text;
 };
 
+// What a reading left out without an error.
+struct Omissions
+{
+    bool documentType = false; // a document type declaration: none of its entities is expanded
+    bool unread = false;       // what follows the top-level nodes that could be read, such as text
+};
+
 // Reads UTF-8 and keeps white space. After an error `document` holds what came before it; one that is nested
 // deeper than any file needs stays empty.
-ZODAR_API std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document);
+ZODAR_API std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document,
+                                     Omissions* omissions = nullptr);
 
 // Gives an empty document its declaration and its root element.
 ZODAR_API TiXmlElement& Begin(TiXmlDocument& document, const char* rootName);

@@ -182,6 +182,27 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<document version="2.0"><codemodule name="A" id="1"/></document>)", {}, {"A"}},
         {"", {}, {"Module1"}},
         {"  \n", {}, {"Module1"}},
+        {R"(<other version="2.0"><codemodule name="A" id="1"/></other>)", ForeignRoot, {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/><future/></document>)",
+         UnknownElement,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document><document/>)",
+         OutsideRoot,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document> lost <document/>)",
+         OutsideRoot,
+         {"A"}},
+        {QByteArray(R"(<document version="2.0"><codemodule name="A" id="1"/></document>)") + '\0' + "<a/>",
+         OutsideRoot,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document><!-- kept -->)", {}, {"A"}},
+        {R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY a "<codemodule name='B' id='2'/>"> <!-- ]> -->
+            <!ENTITY b 'x]>'>]><document version="2.0"><codemodule name="A" id="1"/>&a;</document>)",
+         DocumentType,
+         {"A"}},
+        {R"(<!DOCTYPE document><other><future/></other>)",
+         DocumentType | ForeignRoot | UnknownElement,
+         {"Module1"}},
     };
     for (const auto& [stored, damage, names] : cases) {
         const Opened opened = open(stored);
@@ -191,6 +212,14 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         ASSERT_NE(opened.project, nullptr);
         EXPECT_EQ(NamesOf(opened.project->GetModules()), names) << stored.toStdString();
     }
+}
+
+TEST_F(DamagedDocument, NeverExpandsAnEntity)
+{
+    const Opened opened = open(R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY e "&#60;b&#62;">]>
+        <document version="2.0"><codemodule name="A" id="1"><codetext>&e;</codetext></codemodule></document>)");
+    EXPECT_EQ(opened.heard, std::vector<DocumentDamages>{DocumentDamage::DocumentType});
+    EXPECT_EQ(TextOf(*opened.project->GetModules()->GetItem(0)), "&e;");
 }
 
 TEST_F(DamagedDocument, GivesModulesThatCannotBeToldApartANameAndAnIdOfTheirOwn)

@@ -34,8 +34,9 @@ TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
 // Each of these opens an element, and hides what looks like its end.
 TEST(Xml, RefusesDeepNestingHoweverItIsDisguised)
 {
-    for (const char* level : {"<a>", "<a b='/>'>", "<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a>&#</a>#1;",
-                              "<a>\xF0</a>", "<a><?xml version='></a>'?>", "<a><!x</a>"}) {
+    for (const char* level :
+         {"<a>", "<a b='/>'>", "<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a>&#</a>#1;", "<a>\xF0</a>",
+          "<a><?xml version='></a>'?>", "<a><!x</a>", "<a><!DOCTYPE [</a>]>", "<a><!DOCTYPE '</a>'>"}) {
         TiXmlDocument document;
         xml::Parse(QByteArray(level).repeated(100'000), document);
         const TiXmlHandle root(document.RootElement());
