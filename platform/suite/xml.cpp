@@ -178,6 +178,26 @@ private:
     bool m_leftOutDocumentType = false;
 };
 
+// QString::fromUtf8() takes a leading byte order mark for a mark of the encoding, and drops it.
+QString fromUtf8(std::string_view bytes)
+{
+    qsizetype marks = 0;
+    for (; bytes.starts_with(kByteOrderMark); ++marks)
+        bytes.remove_prefix(kByteOrderMark.size());
+    return QString(marks, QChar(QChar::ByteOrderMark))
+           + QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The "?" that stands for a character that UTF-8 cannot hold must not pass for it.
+std::string utf8Of(TiXmlNode& node, const QString& text)
+{
+    if (!CanHold(text)) {
+        if (TiXmlDocument* const document = node.GetDocument())
+            document->SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
+    }
+    return text.toStdString();
+}
+
 template <class Node, class... Arguments>
 Node& append(TiXmlNode& parent, Arguments&&... arguments)
 {
@@ -215,8 +235,10 @@ TiXmlElement& Begin(TiXmlDocument& document, const char* rootName)
     return AppendElement(document, rootName);
 }
 
-QByteArray Print(const TiXmlDocument& document)
+std::optional<QByteArray> Print(const TiXmlDocument& document)
 {
+    if (document.Error())
+        return std::nullopt;
     TiXmlPrinter printer;
     document.Accept(&printer);
     return QByteArray::fromStdString(printer.Str());
@@ -239,7 +261,7 @@ QByteArray AttributeBytes(const TiXmlElement& element, const char* name)
 QString Attribute(const TiXmlElement& element, const char* name)
 {
     const std::string* const value = element.Attribute(std::string(name));
-    return value ? QString::fromStdString(*value) : QString();
+    return value ? fromUtf8(*value) : QString();
 }
 
 int IntAttribute(const TiXmlElement& element, const char* name)
@@ -256,7 +278,12 @@ std::optional<QString> Text(const TiXmlElement* element)
 {
     if (!element || !element->FirstChild())
         return std::nullopt;
-    return QString::fromStdString(element->FirstChild()->ValueStr());
+    return fromUtf8(element->FirstChild()->ValueStr());
+}
+
+bool CanHold(QStringView text)
+{
+    return text.isValidUtf16();
 }
 
 TiXmlElement& AppendElement(TiXmlNode& parent, const char* name)
@@ -268,12 +295,13 @@ void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text)
 {
     // TinyXML drops a text of nothing but white space when it reads, unless that is a CDATA section.
     const bool isBlank = !text.isEmpty() && QStringView(text).trimmed().isEmpty();
-    append<TiXmlText>(AppendElement(parent, name), text.toStdString()).SetCDATA(isBlank);
+    TiXmlElement& element = AppendElement(parent, name);
+    append<TiXmlText>(element, utf8Of(element, text)).SetCDATA(isBlank);
 }
 
 void SetAttribute(TiXmlElement& element, const char* name, const QString& value)
 {
-    element.SetAttribute(std::string(name), value.toStdString());
+    element.SetAttribute(std::string(name), utf8Of(element, value));
 }
 
 void SetBoolAttribute(TiXmlElement& element, const char* name, bool value)

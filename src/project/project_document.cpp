@@ -48,7 +48,10 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
     if (m_extension)
         root.InsertEndChild(*m_extension);
 
-    ComPtr saved = CreateMemoryStream(xml::Print(document));
+    const std::optional<QByteArray> printed = xml::Print(document);
+    if (!printed)
+        return E_NO_UNICODE_TRANSLATION;
+    ComPtr saved = CreateMemoryStream(*printed);
     saved->Seek(0, SeekOrigin::End, nullptr);
     *stream = saved.detach();
     m_modified = false;

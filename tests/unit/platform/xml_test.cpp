@@ -7,18 +7,35 @@ namespace xml = vrx::xml;
 
 TEST(Xml, ReadsBackAnyText)
 {
-    for (const QString& text : {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"),
-                                QString("😀é"), QString("a") + QChar(0) + "b"}) {
+    for (const QString& text :
+         {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"), QString("😀é"),
+          QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x", QString(QChar(0xFEFF))}) {
         TiXmlDocument written;
         TiXmlElement& root = xml::Begin(written, "root");
         xml::SetAttribute(root, "value", text);
         xml::AppendTextElement(root, "t", text);
 
         TiXmlDocument read;
-        ASSERT_FALSE(xml::Parse(xml::Print(written), read)) << text;
+        ASSERT_FALSE(xml::Parse(*xml::Print(written), read)) << text;
         EXPECT_EQ(xml::Attribute(*read.RootElement(), "value"), text);
         EXPECT_EQ(xml::Text(read.RootElement()->FirstChildElement()), text);
     }
+}
+
+TEST(Xml, PrintsNoDocumentThatWasGivenALoneSurrogate)
+{
+    for (const QString& text : {QString("a") + QChar(0xD800), QString(QChar(0xDC00)) + "a",
+                                QString(QChar(0xDE00)) + QChar(0xD83D)}) {
+        TiXmlDocument attribute;
+        xml::SetAttribute(xml::Begin(attribute, "root"), "value", text);
+        EXPECT_FALSE(xml::Print(attribute)) << text;
+
+        TiXmlDocument content;
+        xml::AppendTextElement(xml::Begin(content, "root"), "t", text);
+        EXPECT_FALSE(xml::Print(content)) << text;
+        EXPECT_FALSE(xml::CanHold(text)) << text;
+    }
+    EXPECT_TRUE(xml::CanHold(u"\U0001F600"));
 }
 
 TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
