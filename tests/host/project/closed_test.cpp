@@ -44,8 +44,9 @@ void ExpectGated(const QString& header, const QString& interface, const std::vec
     QStringList listed;
     for (const auto& [name, refused] : table) {
         listed.append(name);
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(refused()) << interface << "::" << name;
+        }
     }
     EXPECT_EQ(OperationsOf(header, interface), listed)
         << interface << ": a new operation must be refused after Close(), or listed as served";

@@ -307,24 +307,24 @@ TEST_F(ProjectDocument, RefusesToSaveATextThatItCannotHold)
              code.GetDocument()->FindBlockByNumber(1).setBreakPoint(BreakPointStatus::Disabled, true, text);
          }},
         {"project description",
-         [](auto& project, auto&, auto& text) { project.GetProperty()->description = text; }},
+         [](auto& saved, auto&, auto& text) { saved.GetProperty()->description = text; }},
         {"function description",
-         [](auto& project, auto&, auto& text) { project.SetFunctionDescription(u"f", Utf16(text)); }},
+         [](auto& saved, auto&, auto& text) { saved.SetFunctionDescription(u"f", Utf16(text)); }},
         {"shortcut",
-         [](auto& project, auto&, auto& text) {
-             project.SetFunctionShortcut(project.GetFunctions()->FindByName(u"f"), Utf16(text));
+         [](auto& saved, auto&, auto& text) {
+             saved.SetFunctionShortcut(saved.GetFunctions()->FindByName(u"f"), Utf16(text));
          }},
     };
     for (const QString& text : {QString("a") + QChar(0xD800), QString(QChar(0xDC00)),
                                 QString(QChar(0xDE00)) + QChar(0xD83D) + "b"}) {
         for (const auto& [kind, change] : changes) {
-            IKJSProject& project = host.open("Stored", {}, DocumentEvent::OpenedBare);
-            SetEveryText(project, "a");
-            change(project, *Query<IKJSModuleCode>(project.GetModules()->GetItem(0)), text);
+            IKJSProject& refused = host.open("Stored", {}, DocumentEvent::OpenedBare);
+            SetEveryText(refused, "a");
+            change(refused, *Query<IKJSModuleCode>(refused.GetModules()->GetItem(0)), text);
             IStream* stream = nullptr;
-            EXPECT_EQ(project.SaveToStream(&stream), E_NO_UNICODE_TRANSLATION) << kind;
+            EXPECT_EQ(refused.SaveToStream(&stream), E_NO_UNICODE_TRANSLATION) << kind;
             EXPECT_EQ(stream, nullptr) << kind;
-            EXPECT_TRUE(project.IsModified()) << kind;
+            EXPECT_TRUE(refused.IsModified()) << kind;
         }
     }
 }
