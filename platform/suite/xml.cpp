@@ -220,12 +220,12 @@ std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document, Omi
     TiXmlBase::SetCondenseWhiteSpace(false);
     // TinyXML stops without an error at top-level text, and leaves the rest.
     const char* const end = document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error())
-        return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
     if (omissions) {
         omissions->documentType = screen.leftOutDocumentType();
-        omissions->unread = screen.cutAtNul() || (end && *end);
+        omissions->unread = !document.Error() && (screen.cutAtNul() || (end && *end));
     }
+    if (document.Error())
+        return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
     return std::nullopt;
 }
 

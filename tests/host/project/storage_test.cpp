@@ -203,6 +203,9 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<!DOCTYPE document><other><future/></other>)",
          DocumentType | ForeignRoot | UnknownElement,
          {"Module1"}},
+        {R"(<!DOCTYPE document [<!ENTITY a "b">]><document version="2.0"><codemodule name="A" id="1"/>)",
+         DocumentType | CutShort,
+         {"A"}},
     };
     for (const auto& [stored, damage, names] : cases) {
         const Opened opened = open(stored);
