@@ -1,4 +1,5 @@
-// Any bytes open as a project. What it saves opens with the same modules, and closing leaves nothing alive.
+// Any bytes open as a project. What it saves opens with the same modules and saves the same again, and
+// closing leaves nothing alive.
 
 #include "host/host.h"
 
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
     const int liveObjects = LiveObjectCount();
 
     IKJSProject& first = host.open("First", QByteArray(data, static_cast<int>(size)));
-    IKJSProject& second = host.open("Second", SaveProject(first));
-    if (modulesOf(first) != modulesOf(second))
+    const QByteArray saved = SaveProject(first);
+    IKJSProject& second = host.open("Second", saved);
+    if (modulesOf(first) != modulesOf(second) || SaveProject(second) != saved)
         std::abort();
 
     host.close(first);

@@ -198,6 +198,128 @@ std::string utf8Of(TiXmlNode& node, const QString& text)
     return text.toStdString();
 }
 
+// TinyXML's own printing, but for the content of an element that mixes text with other nodes: TinyXML would
+// indent that too, and so add white space to its texts at each save.
+class Printer : public TiXmlVisitor
+{
+public:
+    const std::string& text() const { return m_text; }
+
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* attribute) override
+    {
+        indent();
+        m_text.append("<").append(element.ValueStr());
+        for (; attribute; attribute = attribute->Next()) {
+            m_text += ' ';
+            attribute->Print(nullptr, 0, &m_text);
+        }
+        if (!element.FirstChild()) {
+            m_text += " />";
+            lineBreak();
+        } else {
+            m_text += '>';
+            if (m_verbatimDepth < 0 && holdsTextAmongOthers(element))
+                m_verbatimDepth = m_depth;
+            if (isSimpleText(element))
+                m_simpleText = true;
+            else
+                lineBreak();
+        }
+        ++m_depth;
+        return true;
+    }
+
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        --m_depth;
+        if (!element.FirstChild())
+            return true;
+        if (!std::exchange(m_simpleText, false))
+            indent();
+        m_text.append("</").append(element.ValueStr()).append(">");
+        if (m_verbatimDepth == m_depth)
+            m_verbatimDepth = -1;
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlText& text) override
+    {
+        if (text.CDATA()) {
+            indent();
+            m_text.append("<![CDATA[").append(text.ValueStr()).append("]]>");
+            lineBreak();
+        } else {
+            if (!m_simpleText)
+                indent();
+            TiXmlBase::EncodeString(text.ValueStr(), &m_text);
+            if (!m_simpleText)
+                lineBreak();
+        }
+        return true;
+    }
+
+    bool Visit(const TiXmlDeclaration& declaration) override
+    {
+        indent();
+        declaration.Print(nullptr, 0, &m_text);
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlComment& comment) override
+    {
+        indent();
+        m_text.append("<!--").append(comment.ValueStr()).append("-->");
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlUnknown& unknown) override
+    {
+        indent();
+        m_text.append("<").append(unknown.ValueStr()).append(">");
+        lineBreak();
+        return true;
+    }
+
+private:
+    static bool isSimpleText(const TiXmlElement& element)
+    {
+        const TiXmlText* const text = element.FirstChild()->ToText();
+        return text && element.LastChild() == element.FirstChild() && !text->CDATA();
+    }
+
+    static bool holdsTextAmongOthers(const TiXmlElement& element)
+    {
+        if (element.FirstChild() == element.LastChild())
+            return false;
+        for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
+            if (child->ToText())
+                return true;
+        }
+        return false;
+    }
+
+    bool isVerbatim() const { return m_verbatimDepth >= 0; }
+    void indent()
+    {
+        if (!isVerbatim())
+            m_text.append(static_cast<std::size_t>(m_depth) * kIndent.size(), ' ');
+    }
+    void lineBreak()
+    {
+        if (!isVerbatim())
+            m_text += '\n';
+    }
+
+    static constexpr std::string_view kIndent = "    ";
+    std::string m_text;
+    int m_depth = 0;
+    int m_verbatimDepth = -1; // of the element whose content is printed as it is
+    bool m_simpleText = false;
+};
+
 template <class Node, class... Arguments>
 Node& append(TiXmlNode& parent, Arguments&&... arguments)
 {
@@ -239,9 +361,9 @@ std::optional<QByteArray> Print(const TiXmlDocument& document)
 {
     if (document.Error())
         return std::nullopt;
-    TiXmlPrinter printer;
+    Printer printer;
     document.Accept(&printer);
-    return QByteArray::fromStdString(printer.Str());
+    return QByteArray::fromStdString(printer.text());
 }
 
 std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent)

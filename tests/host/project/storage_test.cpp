@@ -89,7 +89,7 @@ TEST_F(ProjectDocument, IsWrittenAsItWasRead)
         </functiondata>
     </functionsdata>
     <extention owner="other">
-        <item>kept</item>
+        <item>kept <b>as</b> it was</item>
     </extention>
 </document>
 )";

@@ -38,6 +38,15 @@ TEST(Xml, PrintsNoDocumentThatWasGivenALoneSurrogate)
     EXPECT_TRUE(xml::CanHold(u"\U0001F600"));
 }
 
+TEST(Xml, PrintsTextsAmongOtherNodesAsTheyAre)
+{
+    const QByteArray stored =
+        "<r>\n    <a>x <b>&#x0A;  y </b><c /><![CDATA[ ]]> z<!--c--></a>\n    <d>t</d>\n</r>\n";
+    TiXmlDocument read;
+    ASSERT_FALSE(xml::Parse(stored, read));
+    EXPECT_EQ(*xml::Print(read), stored);
+}
+
 TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
 {
     TiXmlDocument document;
