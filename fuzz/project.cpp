@@ -1,8 +1,9 @@
-// Any bytes open as a project. What it saves opens with the same modules and saves the same again, and
-// closing leaves nothing alive.
+// Any bytes open as a project. What it saves opens with the same modules and saves the same lines again,
+// though marks may come in another order; closing leaves nothing alive.
 
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -18,6 +19,13 @@ QStringList modulesOf(IKJSProject& project)
     return modules;
 }
 
+QByteArrayList sortedLines(const QByteArray& document)
+{
+    QByteArrayList lines = document.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
@@ -28,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
     IKJSProject& first = host.open("First", QByteArray(data, static_cast<int>(size)));
     const QByteArray saved = SaveProject(first);
     IKJSProject& second = host.open("Second", saved);
-    if (modulesOf(first) != modulesOf(second) || SaveProject(second) != saved)
+    if (modulesOf(first) != modulesOf(second) || sortedLines(SaveProject(second)) != sortedLines(saved))
         std::abort();
 
     host.close(first);
