@@ -1,7 +1,9 @@
-// Any bytes open as a project. What it saves opens with the same modules, and closing leaves nothing alive.
+// Any bytes open as a project. What it saves opens with the same modules and saves the same lines again,
+// though marks may come in another order; closing leaves nothing alive.
 
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +19,13 @@ QStringList modulesOf(IKJSProject& project)
     return modules;
 }
 
+QByteArrayList sortedLines(const QByteArray& document)
+{
+    QByteArrayList lines = document.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
@@ -25,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
     const int liveObjects = LiveObjectCount();
 
     IKJSProject& first = host.open("First", QByteArray(data, static_cast<int>(size)));
-    IKJSProject& second = host.open("Second", SaveProject(first));
-    if (modulesOf(first) != modulesOf(second))
+    const QByteArray saved = SaveProject(first);
+    IKJSProject& second = host.open("Second", saved);
+    if (modulesOf(first) != modulesOf(second) || sortedLines(SaveProject(second)) != sortedLines(saved))
         std::abort();
 
     host.close(first);

@@ -57,7 +57,7 @@ Attributes readProperties(const TiXmlElement& element, Owner owner, KControl& co
         for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute;
              attribute = attribute->Next()) {
             const ControlMemberInfo* const property = findProperty(attribute->Name(), owner);
-            const QString text = QString::fromStdString(attribute->ValueStr());
+            const QString text = xml::Attribute(element, attribute->Name());
             if (dependent == (property && property->id == ControlMember::Value)
                 && !(property && readProperty(control, *property, text)))
                 foreign[attribute->Name()] = text;
@@ -72,7 +72,9 @@ Attributes readProperties(const TiXmlElement& element, Owner owner, KControl& co
 // Of an item or a cell. One written by hand may have it as its content.
 QString textOf(const TiXmlElement& element)
 {
-    return element.Attribute(kText) ? xml::Attribute(element, kText) : QString::fromUtf8(element.GetText());
+    if (element.Attribute(kText))
+        return xml::Attribute(element, kText);
+    return element.GetText() ? xml::Text(&element).value_or(QString()) : QString();
 }
 
 void readItem(const TiXmlElement& element, ItemList& items)

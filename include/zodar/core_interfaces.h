@@ -23,7 +23,8 @@ struct IKCoreNotifyFilter
     virtual bool OnNotify(zutNotify* notify) = 0;
 };
 
-// A filter: hears an object's notifications after its sinks. The object holds a reference to it.
+// A filter: hears an object's notifications after its sinks. The object holds a reference to it until it is
+// closed.
 struct IKNotifyFilter : IUnknown
 {
     static constexpr IID kIid{"3E0B7C52-6D41-4F0A-9B37-5A1C2E84D690"};
@@ -96,7 +97,8 @@ struct IKCoreObject : IUnknown,
     virtual HRESULT Close() = 0;
     bool IsClosing() override = 0;
     virtual bool HasNoReferences() = 0;
-    // Filters hear a notification in the order of their keys. False when the key is taken.
+    // Filters hear a notification in the order of their keys. False when the key is taken, or the object is
+    // closing. Closing releases them, after zutDestroy.
     virtual bool SetFilter(int key, IKNotifyFilter* filter) = 0;
     virtual bool RemoveFilter(int key, IKNotifyFilter* filter) = 0;
     virtual IKNotifyFilter* GetFilter(int key) = 0;

@@ -44,6 +44,8 @@ public:
     bool setFilter(int key, IKNotifyFilter* filter);
     bool removeFilter(int key, IKNotifyFilter* filter);
     IKNotifyFilter* filter(int key) const;
+    // Drops every filter, of which one may hold the object itself.
+    void releaseFilters();
 
     // Repeats an earlier notification to the filters that follow the model's structure.
     void replay(NotifyId id, IKCoreObject* sender) const;

@@ -43,7 +43,10 @@ public:
     }
     bool IsClosing() override { return m_node.isClosing(); }
     bool HasNoReferences() override { return m_node.holderCount() == 0; }
-    bool SetFilter(int key, IKNotifyFilter* filter) override { return m_node.setFilter(key, filter); }
+    bool SetFilter(int key, IKNotifyFilter* filter) override
+    {
+        return !m_node.isClosing() && m_node.setFilter(key, filter);
+    }
     bool RemoveFilter(int key, IKNotifyFilter* filter) override { return m_node.removeFilter(key, filter); }
     IKNotifyFilter* GetFilter(int key) override { return m_node.filter(key); }
     // Most objects have nobody listening, and answer at once.

@@ -71,6 +71,10 @@ enum class DocumentDamage : std::uint32_t {
     UnknownVersion = 4,    // another version wrote it, which may store what this one does not know
     ModuleRenamed = 8,     // a module's name was taken, or failed CheckName(): it got a new module's name
     ModuleRenumbered = 16, // a module's id was taken: it got a free one
+    ForeignRoot = 32,  // its root element is not a project's: what it holds was read as a project's would be
+    DocumentType = 64, // it declares a document type, which was left out; no entity of it was expanded
+    UnknownElement = 128, // its root holds an element that this version does not know, which was left out
+    OutsideRoot = 256,    // something follows its root element, such as a second one or text: it was left out
 };
 using DocumentDamages = QFlags<DocumentDamage>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentDamages)

@@ -37,6 +37,7 @@ enum class ModuleFileResult : std::int32_t {
     NameInvalid = 5,
     NameTaken = 6,
     NoDialogInFile = 7,
+    TextUnwritable = 8, // the module holds a lone surrogate, which UTF-8 cannot hold: nothing was written
 };
 
 // The rule for the names of modules and projects: trimmed, a name is not empty, does not end with "." and

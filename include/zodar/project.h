@@ -13,6 +13,9 @@ struct EXCEPINFO;
 struct IKJSCodeAnalyzer;
 struct IKJSProjFuncs;
 
+// What SaveToStream() answers for a text that the project document cannot hold.
+inline constexpr HRESULT E_NO_UNICODE_TRANSLATION = MakeResult(0x80070459);
+
 enum class ProjectState : std::int32_t {
     None = 0,     // nothing is compiled, or the script was set aside
     Compiled = 1, // its top level has yet to run
@@ -49,7 +52,8 @@ struct IKJSProject : IKCoreObject
     // Else the first; null when there is none.
     virtual IKJSModuleBase* GetActiveModule() = 0;
     // `*stream` must be null, else E_INVALIDARG. The caller owns the stream that it receives. A project
-    // without content leaves it null.
+    // without content leaves it null, and so does E_NO_UNICODE_TRANSLATION: a text of the project, such as a
+    // module's, holds a lone surrogate, which the document cannot hold.
     virtual HRESULT SaveToStream(IStream** stream) = 0;
     virtual HRESULT ActivateProject() = 0;
 

@@ -11,8 +11,8 @@ struct IKJSRecorder
     virtual ~IKJSRecorder() = default;
 
     // Appends an empty macro to the project's macro module, and opens it for recording. E_INVALIDARG, and
-    // nothing written, for a name that cannot declare a function: one that is no identifier, or a reserved
-    // word.
+    // nothing written, for a name that a function declared at the top level cannot take: one that is no
+    // identifier, a reserved word, or NaN, Infinity or undefined, which the global object holds fixed.
     virtual HRESULT StartMacro(IKJSProject* project, const char16_t* name, const char16_t* description) = 0;
     virtual HRESULT Stop() = 0;
 

@@ -29,7 +29,8 @@ std::string toUtf8(char32_t code)
 class Screen
 {
 public:
-    explicit Screen(std::string_view input) : m_rest(input.substr(0, input.find('\0')))
+    explicit Screen(std::string_view input)
+        : m_rest(input.substr(0, input.find('\0'))), m_cutAtNul(m_rest.size() < input.size())
     {
         if (m_rest.starts_with(kByteOrderMark))
             m_rest.remove_prefix(kByteOrderMark.size());
@@ -43,6 +44,8 @@ public:
 
     bool isTooDeep() const { return m_depth > kMaxDepth; }
     const std::string& output() const { return m_output; }
+    bool cutAtNul() const { return m_cutAtNul; }
+    bool leftOutDocumentType() const { return m_leftOutDocumentType; }
 
 private:
     void copyMarkup()
@@ -52,6 +55,8 @@ private:
             copyThrough("-->");
         } else if (m_rest.starts_with("<![CDATA[")) {
             copyThrough("]]>");
+        } else if (m_rest.starts_with("<!DOCTYPE")) {
+            leaveOutDocumentType();
         } else if (startsDeclaration()) {
             const std::string_view declaration = take(lengthThrough(">"));
             m_output.append("<?xml").append(std::ranges::count(declaration, '\n'), '\n').append("?>");
@@ -62,6 +67,33 @@ private:
                 --m_depth;
             copyThrough(">");
         }
+    }
+
+    // TinyXML would end it at the first ">" of its internal subset, and take the rest for text. Its entities
+    // are never expanded: a reference to one stays text.
+    void leaveOutDocumentType()
+    {
+        // The last byte of `end` that follows `from`, or the last of all.
+        const auto lastOf = [&](std::string_view end, std::size_t from) {
+            const std::size_t found = m_rest.find(end, from);
+            return found == std::string_view::npos ? m_rest.size() - 1 : found + end.size() - 1;
+        };
+        std::size_t end = 0;
+        for (int subsets = 0; end < m_rest.size() && (m_rest[end] != '>' || subsets > 0); ++end) {
+            const char byte = m_rest[end];
+            if (byte == '"' || byte == '\'') {
+                end = lastOf(std::string_view(&byte, 1), end + 1);
+            } else if (m_rest.substr(end).starts_with("<!--")) {
+                end = lastOf("-->", end + 4);
+            } else if (byte == '[') {
+                ++subsets;
+            } else if (byte == ']') {
+                --subsets;
+            }
+        }
+        const std::string_view declaration = take(end + 1);
+        m_output.append(std::ranges::count(declaration, '\n'), '\n');
+        m_leftOutDocumentType = true;
     }
 
     bool startsDeclaration() const
@@ -140,8 +172,152 @@ private:
     void copyThrough(std::string_view end) { copy(lengthThrough(end)); }
 
     std::string_view m_rest;
+    bool m_cutAtNul;
     std::string m_output;
     int m_depth = 0;
+    bool m_leftOutDocumentType = false;
+};
+
+// QString::fromUtf8() takes a leading byte order mark for a mark of the encoding, and drops it.
+QString fromUtf8(std::string_view bytes)
+{
+    qsizetype marks = 0;
+    for (; bytes.starts_with(kByteOrderMark); ++marks)
+        bytes.remove_prefix(kByteOrderMark.size());
+    return QString(marks, QChar(QChar::ByteOrderMark))
+           + QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The "?" that stands for a character that UTF-8 cannot hold must not pass for it.
+std::string utf8Of(TiXmlNode& node, const QString& text)
+{
+    if (!CanHold(text)) {
+        if (TiXmlDocument* const document = node.GetDocument())
+            document->SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
+    }
+    return text.toStdString();
+}
+
+// TinyXML's own printing, but for the content of an element that mixes text with other nodes: TinyXML would
+// indent that too, and so add white space to its texts at each save.
+class Printer : public TiXmlVisitor
+{
+public:
+    const std::string& text() const { return m_text; }
+
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* attribute) override
+    {
+        indent();
+        m_text.append("<").append(element.ValueStr());
+        for (; attribute; attribute = attribute->Next()) {
+            m_text += ' ';
+            attribute->Print(nullptr, 0, &m_text);
+        }
+        if (!element.FirstChild()) {
+            m_text += " />";
+            lineBreak();
+        } else {
+            m_text += '>';
+            if (m_verbatimDepth < 0 && holdsTextAmongOthers(element))
+                m_verbatimDepth = m_depth;
+            if (isSimpleText(element))
+                m_simpleText = true;
+            else
+                lineBreak();
+        }
+        ++m_depth;
+        return true;
+    }
+
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        --m_depth;
+        if (!element.FirstChild())
+            return true;
+        if (!std::exchange(m_simpleText, false))
+            indent();
+        m_text.append("</").append(element.ValueStr()).append(">");
+        if (m_verbatimDepth == m_depth)
+            m_verbatimDepth = -1;
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlText& text) override
+    {
+        if (text.CDATA()) {
+            indent();
+            m_text.append("<![CDATA[").append(text.ValueStr()).append("]]>");
+            lineBreak();
+        } else {
+            if (!m_simpleText)
+                indent();
+            TiXmlBase::EncodeString(text.ValueStr(), &m_text);
+            if (!m_simpleText)
+                lineBreak();
+        }
+        return true;
+    }
+
+    bool Visit(const TiXmlDeclaration& declaration) override
+    {
+        indent();
+        declaration.Print(nullptr, 0, &m_text);
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlComment& comment) override
+    {
+        indent();
+        m_text.append("<!--").append(comment.ValueStr()).append("-->");
+        lineBreak();
+        return true;
+    }
+
+    bool Visit(const TiXmlUnknown& unknown) override
+    {
+        indent();
+        m_text.append("<").append(unknown.ValueStr()).append(">");
+        lineBreak();
+        return true;
+    }
+
+private:
+    static bool isSimpleText(const TiXmlElement& element)
+    {
+        const TiXmlText* const text = element.FirstChild()->ToText();
+        return text && element.LastChild() == element.FirstChild() && !text->CDATA();
+    }
+
+    static bool holdsTextAmongOthers(const TiXmlElement& element)
+    {
+        if (element.FirstChild() == element.LastChild())
+            return false;
+        for (const TiXmlNode* child = element.FirstChild(); child; child = child->NextSibling()) {
+            if (child->ToText())
+                return true;
+        }
+        return false;
+    }
+
+    bool isVerbatim() const { return m_verbatimDepth >= 0; }
+    void indent()
+    {
+        if (!isVerbatim())
+            m_text.append(static_cast<std::size_t>(m_depth) * kIndent.size(), ' ');
+    }
+    void lineBreak()
+    {
+        if (!isVerbatim())
+            m_text += '\n';
+    }
+
+    static constexpr std::string_view kIndent = "    ";
+    std::string m_text;
+    int m_depth = 0;
+    int m_verbatimDepth = -1; // of the element whose content is printed as it is
+    bool m_simpleText = false;
 };
 
 template <class Node, class... Arguments>
@@ -153,7 +329,7 @@ Node& append(TiXmlNode& parent, Arguments&&... arguments)
 
 } // namespace
 
-std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document)
+std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document, Omissions* omissions)
 {
     const Screen screen({bytes.constData(), static_cast<std::size_t>(bytes.size())});
     if (screen.isTooDeep()) {
@@ -164,7 +340,12 @@ std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document)
     const auto restore = qScopeGuard(
         [condensed = TiXmlBase::IsWhiteSpaceCondensed()] { TiXmlBase::SetCondenseWhiteSpace(condensed); });
     TiXmlBase::SetCondenseWhiteSpace(false);
-    document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    // TinyXML stops without an error at top-level text, and leaves the rest.
+    const char* const end = document.Parse(screen.output().c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (omissions) {
+        omissions->documentType = screen.leftOutDocumentType();
+        omissions->unread = !document.Error() && (screen.cutAtNul() || (end && *end));
+    }
     if (document.Error())
         return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
     return std::nullopt;
@@ -176,11 +357,13 @@ TiXmlElement& Begin(TiXmlDocument& document, const char* rootName)
     return AppendElement(document, rootName);
 }
 
-QByteArray Print(const TiXmlDocument& document)
+std::optional<QByteArray> Print(const TiXmlDocument& document)
 {
-    TiXmlPrinter printer;
+    if (document.Error())
+        return std::nullopt;
+    Printer printer;
     document.Accept(&printer);
-    return QByteArray::fromStdString(printer.Str());
+    return QByteArray::fromStdString(printer.text());
 }
 
 std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent)
@@ -200,7 +383,7 @@ QByteArray AttributeBytes(const TiXmlElement& element, const char* name)
 QString Attribute(const TiXmlElement& element, const char* name)
 {
     const std::string* const value = element.Attribute(std::string(name));
-    return value ? QString::fromStdString(*value) : QString();
+    return value ? fromUtf8(*value) : QString();
 }
 
 int IntAttribute(const TiXmlElement& element, const char* name)
@@ -217,7 +400,12 @@ std::optional<QString> Text(const TiXmlElement* element)
 {
     if (!element || !element->FirstChild())
         return std::nullopt;
-    return QString::fromStdString(element->FirstChild()->ValueStr());
+    return fromUtf8(element->FirstChild()->ValueStr());
+}
+
+bool CanHold(QStringView text)
+{
+    return text.isValidUtf16();
 }
 
 TiXmlElement& AppendElement(TiXmlNode& parent, const char* name)
@@ -229,12 +417,13 @@ void AppendTextElement(TiXmlNode& parent, const char* name, const QString& text)
 {
     // TinyXML drops a text of nothing but white space when it reads, unless that is a CDATA section.
     const bool isBlank = !text.isEmpty() && QStringView(text).trimmed().isEmpty();
-    append<TiXmlText>(AppendElement(parent, name), text.toStdString()).SetCDATA(isBlank);
+    TiXmlElement& element = AppendElement(parent, name);
+    append<TiXmlText>(element, utf8Of(element, text)).SetCDATA(isBlank);
 }
 
 void SetAttribute(TiXmlElement& element, const char* name, const QString& value)
 {
-    element.SetAttribute(std::string(name), value.toStdString());
+    element.SetAttribute(std::string(name), utf8Of(element, value));
 }
 
 void SetBoolAttribute(TiXmlElement& element, const char* name, bool value)

@@ -150,6 +150,12 @@ IKNotifyFilter* KCoreObjectNotifyFilter::filter(int key) const
     return found == m_filters.end() ? nullptr : found->second.get();
 }
 
+void KCoreObjectNotifyFilter::releaseFilters()
+{
+    // A filter that goes may call back, and finds the map empty.
+    const auto released = std::exchange(m_filters, {});
+}
+
 void KCoreObjectNotifyFilter::replay(NotifyId id, IKCoreObject* sender) const
 {
     zutNotify notify(id, sender);

@@ -144,6 +144,8 @@ void KCoreObjectNode::detachAll()
     if ((oldParent || m_closing) && !std::exchange(m_detached, true))
         m_self.OnDetached();
     m_self.DetachFromParent(oldParent.get());
+    // A filter that holds this object would keep it, and all that it holds, for good.
+    releaseFilters();
 
     for (; m_deferredReleases > 0; --m_deferredReleases)
         m_self.Release();

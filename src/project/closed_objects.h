@@ -1,13 +1,18 @@
 #pragma once
 
 // What a closed object refuses. Somebody may still hold a project, a module or a window after Close(); the
-// operations that would change it, run it or write it out answer a failure then, and do nothing. Each family
-// lists them once here, and its objects are made as its class below, so that no operation needs a check of
-// its own. Reading still works, and what tidies up (ReleaseForm, UnloadForms, LeaveEngineScope, ResetState,
-// DisconnectEvents, ReleaseApiObjects, RemoveBreakPoint) goes on working, since a close runs it.
+// operations that would change it, run it or write it out answer a failure then, and do nothing, and those
+// that would hand out a part of it to change answer null. Each family lists them once here, and its objects
+// are made as its class below, so that no operation refuses on its own. Reading still works, and what tidies
+// up (ReleaseForm, UnloadForms, LeaveEngineScope, OnExecutionEnd, DisconnectEvents, ReleaseApiObjects,
+// RemoveBreakPoint) goes on working, since a close, or the end of a run, runs it. A test goes over every
+// operation of these interfaces.
 //
 // A code document refuses changes in KZybCodeDocument::acceptsEdits() and isOpen(), which its cursors and
 // lines ask too; a function reaches everything through its module, which it loses when the module closes.
+// The collections of modules, windows and projects refuse new items once they are closing, in the operations
+// that add them. The other IsClosing() checks are no refusals: code that has sent a notification, or run a
+// script, asks whether that closed what it holds before it goes on.
 
 #include "project/module_code.h"
 #include "project/module_dialog.h"
@@ -31,6 +36,8 @@ public:
     HRESULT ActivateProject() override { return open() ? Project::ActivateProject() : refused; }
     HRESULT Compile() override { return open() ? Project::Compile() : refused; }
     HRESULT PrepareExecution() override { return open() ? Project::PrepareExecution() : refused; }
+    HRESULT ResetState() override { return open() ? Project::ResetState() : refused; }
+    ProjectProperty* GetProperty() override { return open() ? Project::GetProperty() : nullptr; }
     HRESULT SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id) override
     {
         return open() ? Project::SetBreakPoint(module, location, id) : refused;
@@ -64,11 +71,11 @@ public:
     }
     ModuleFileResult ExportModule(const char16_t* path, IKJSModuleBase* module) override
     {
-        return open() ? Project::ExportModule(path, module) : ModuleFileResult::FileUnusable;
+        return open(module) ? Project::ExportModule(path, module) : ModuleFileResult::FileUnusable;
     }
     ModuleFileResult InsertFileText(const char16_t* path, IKJSModuleBase* module, QString* name) override
     {
-        return open() ? Project::InsertFileText(path, module, name) : ModuleFileResult::FileUnusable;
+        return open(module) ? Project::InsertFileText(path, module, name) : ModuleFileResult::FileUnusable;
     }
     HRESULT OnCodeChanged() override { return open() ? Project::OnCodeChanged() : refused; }
     HRESULT BeforeRun(bool ofMacro) override { return open() ? Project::BeforeRun(ofMacro) : refused; }
@@ -88,6 +95,8 @@ public:
 private:
     static constexpr HRESULT refused = kRefusedWhenClosed;
     bool open() { return !IsClosing(); }
+    // A module that was deleted is closed too.
+    bool open(IKJSModuleBase* module) { return open() && !(module && module->IsClosing()); }
 };
 
 // What code modules and dialog modules share.
@@ -142,6 +151,12 @@ public:
 class KOpenModuleDialog : public KOpenModuleBase<KZybModuleDialog>
 {
 public:
+    IKZybControlObject* GetFormData() override { return open() ? KZybModuleDialog::GetFormData() : nullptr; }
+    IKZybFormObject* GetFormObject() override { return open() ? KZybModuleDialog::GetFormObject() : nullptr; }
+    IKZybControlsApi* GetControlsApiObject() override
+    {
+        return open() ? KZybModuleDialog::GetControlsApiObject() : nullptr;
+    }
     HRESULT GetControlsApi(IKZybControlsApi** api) override
     {
         return open() ? KZybModuleDialog::GetControlsApi(api) : refused;
@@ -207,6 +222,10 @@ public:
     HRESULT SetCursorColumn(int column) override
     {
         return open() ? KZybModuleWindow::SetCursorColumn(column) : refused;
+    }
+    HRESULT ChangeHiddenLineCount(bool hidden) override
+    {
+        return open() ? KZybModuleWindow::ChangeHiddenLineCount(hidden) : refused;
     }
     HRESULT RefreshMetric5(int* value) override
     {

@@ -74,7 +74,8 @@ public:
     bool RunMacroByShortcut(char16_t character) override;
     HRESULT StartRecording(const char16_t* name, const char16_t* description) override;
     IKJSModuleCode* GetMacroModule() override;
-    // An identifier that JavaScript does not reserve, so that `function NAME()` declares it.
+    // An identifier that JavaScript does not reserve, nor the global object hold fixed, so that
+    // `function NAME()` declares it.
     static bool IsMacroName(QStringView name);
     // Shows the editor, and has it ask for the password if the project is locked. False when it stays so.
     bool ShowUnlocked();

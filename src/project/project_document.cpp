@@ -6,6 +6,8 @@ namespace xml = vrx::xml;
 
 namespace {
 
+constexpr char kRootElement[] = "document";
+
 void saveProperty(TiXmlElement& parent, const ProjectProperty& property)
 {
     TiXmlElement& element = xml::AppendElement(parent, "property");
@@ -36,7 +38,7 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
         return S_OK;
 
     TiXmlDocument document;
-    TiXmlElement& root = xml::Begin(document, "document");
+    TiXmlElement& root = xml::Begin(document, kRootElement);
     xml::SetAttribute(root, "version", QStringView(m_ide->GetVersion()).toString());
     xml::AppendTextElement(root, "name", m_name);
     saveProperty(root, m_property);
@@ -46,7 +48,10 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
     if (m_extension)
         root.InsertEndChild(*m_extension);
 
-    ComPtr saved = CreateMemoryStream(xml::Print(document));
+    const std::optional<QByteArray> printed = xml::Print(document);
+    if (!printed)
+        return E_NO_UNICODE_TRANSLATION;
+    ComPtr saved = CreateMemoryStream(*printed);
     saved->Seek(0, SeekOrigin::End, nullptr);
     *stream = saved.detach();
     m_modified = false;
@@ -57,7 +62,8 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
 {
     const std::optional<QByteArray> bytes = ReadWholeStream(stream);
     TiXmlDocument document;
-    const bool broken = !bytes || xml::Parse(*bytes, document).has_value();
+    xml::Omissions omitted;
+    const bool broken = !bytes || xml::Parse(*bytes, document, &omitted).has_value();
     const TiXmlElement* const root = document.RootElement();
     if (!root) {
         // A stream without a document holds no project, and loses none when it is written.
@@ -68,6 +74,12 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
     DocumentDamages damage;
     if (broken)
         damage |= DocumentDamage::CutShort;
+    if (root->ValueStr() != kRootElement)
+        damage |= DocumentDamage::ForeignRoot;
+    if (omitted.documentType)
+        damage |= DocumentDamage::DocumentType;
+    if (omitted.unread || root->NextSiblingElement())
+        damage |= DocumentDamage::OutsideRoot;
     if (const std::string* const version = root->Attribute(std::string("version"));
         version && QString::fromStdString(*version) != QStringView(m_ide->GetVersion()))
         damage |= DocumentDamage::UnknownVersion;
@@ -87,8 +99,11 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
                 SetName(Utf16(*name));
         } else if (kind == "functionsdata") {
             LoadFunctionsData(*element);
-        } else {
+        } else if (kind == KZybModuleCode::kElement || kind == KZybModuleDialog::kElement) {
             damage |= m_modules->LoadModule(*element);
+        } else {
+            // The next save would lose it.
+            damage |= DocumentDamage::UnknownElement;
         }
     }
     if (activeModule)

@@ -40,9 +40,11 @@ bool refusesFile(ModuleFileResult nameCheck)
 
 ModuleFileResult KZybProject::ExportModule(const char16_t* path, IKJSModuleBase* module)
 {
-    QByteArray bytes;
+    std::optional<QByteArray> bytes;
     if (const ComPtr code = Query<IKJSModuleCode>(module)) {
-        bytes = (HeaderLine(code->GetName()) + code->GetDocument()->ToPlainText()).toUtf8();
+        const QString text = HeaderLine(code->GetName()) + code->GetDocument()->ToPlainText();
+        if (xml::CanHold(text))
+            bytes = text.toUtf8();
     } else if (auto* const dialog = dynamic_cast<KZybModuleDialog*>(module)) {
         TiXmlDocument document;
         dialog->ExportXml(xml::Begin(document, "document"));
@@ -50,8 +52,10 @@ ModuleFileResult KZybProject::ExportModule(const char16_t* path, IKJSModuleBase*
     } else {
         return ModuleFileResult::UnknownModuleType;
     }
-    return os::ReplaceFile(QStringView(path).toString(), bytes) ? ModuleFileResult::Done
-                                                                : ModuleFileResult::FileUnusable;
+    if (!bytes)
+        return ModuleFileResult::TextUnwritable;
+    return os::ReplaceFile(QStringView(path).toString(), *bytes) ? ModuleFileResult::Done
+                                                                 : ModuleFileResult::FileUnusable;
 }
 
 ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)

@@ -45,12 +45,20 @@ std::optional<QString> unescaped(QStringView name)
     return QString(letter) + name.mid(kEscape.size() + kDigits).toString();
 }
 
+// The value properties of the global object, which ECMAScript makes non-configurable: a function declared at
+// the top level cannot take their names, and would stop the whole project's script from compiling.
+bool isFixedGlobal(QStringView word)
+{
+    constexpr QStringView kFixed[] = {u"NaN", u"Infinity", u"undefined"};
+    return std::ranges::find(kFixed, word) != std::end(kFixed);
+}
+
 } // namespace
 
 bool KZybProject::IsMacroName(QStringView name)
 {
     const std::optional<QString> word = IsJSIdentifier(name) ? unescaped(name) : std::nullopt;
-    if (!word)
+    if (!word || isFixedGlobal(*word))
         return false;
     const auto keyword = KJSLint::keywords().constFind(*word);
     return keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword);

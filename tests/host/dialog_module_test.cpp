@@ -39,6 +39,21 @@ struct Busy : IKNotifyFilter
 
 } // namespace
 
+TEST_F(DialogModule, KeepsEveryCharacterOfItsForm)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    openForm("<form Caption='" + mark + "a'><control kind='ListBox' name='List'><item>" + mark
+             + "b</item></control></form>");
+    const QByteArray saved = SaveProject(*project);
+    EXPECT_TRUE(saved.contains("Caption=\"" + mark + "a\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Text=\"" + mark + "b\"")) << saved.toStdString();
+
+    dialog->GetFormObject()->EditForm()->SetText(ControlMember::Caption, QString("c") + QChar(0xD800));
+    IStream* stream = nullptr;
+    EXPECT_EQ(project->SaveToStream(&stream), E_NO_UNICODE_TRANSLATION);
+    EXPECT_EQ(stream, nullptr);
+}
+
 TEST_F(DialogModule, StoresItsFormAsDesignedAndNotAsMacrosLeftIt)
 {
     openForm(kStoredForm);

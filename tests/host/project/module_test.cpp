@@ -1,5 +1,7 @@
 #include "project_test.h"
 
+#include "support/files.h"
+
 using Module = ProjectTest;
 using Window = ProjectTest;
 
@@ -180,6 +182,14 @@ TEST_F(Module, ThatIsClosedChangesNoMore)
         {"macro",
          [&] {
              return macro->DeleteText() != S_OK && macro->Run(nullptr, 0, nullptr) == E_FAIL && unchanged();
+         }},
+        {"export",
+         [&] {
+             const ScratchFolder folder;
+             const QString path = folder.filePath("out.js");
+             return project.ExportModule(Utf16(path), code.get()) == ModuleFileResult::FileUnusable
+                    && project.ExportModule(Utf16(path), dialog.get()) == ModuleFileResult::FileUnusable
+                    && !QFile::exists(path);
          }},
     });
     EXPECT_FALSE(project.IsModified());

@@ -56,6 +56,36 @@ TEST_F(Recording, RefusesANameThatCannotDeclareAFunction)
     EXPECT_EQ(run(project, "async"), "1");
 }
 
+TEST_F(Recording, TakesEveryNameThatATopLevelFunctionCanTakeInTheEngine)
+{
+    // The global object's own properties that no declaration can replace, as the engine has them, but for
+    // the one that Main's own declaration makes.
+    QStringList fixed = run("function Main() { return Object.getOwnPropertyNames(globalThis).filter("
+                            "name => !Object.getOwnPropertyDescriptor(globalThis, name).configurable)"
+                            ".join(' '); }")
+                            .split(' ');
+    EXPECT_EQ(fixed.removeAll("Main"), 1);
+    EXPECT_THAT(fixed, testing::Contains("NaN"));
+
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    const QStringList accepted = {"nan",   "NaN1",   "_NaN",       "infinity",   "Infinity_", "Undefined",
+                                  "undef", "eval",   "arguments",  "globalThis", "Object",    "let",
+                                  "yield", "static", "implements", "Main"};
+    for (const QString& name : accepted) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), S_OK) << name;
+        recorder.RecordStep(u"return 1;");
+    }
+    recorder.Stop();
+
+    const QString text = TextOf(*project.GetMacroModule());
+    for (const QString& name : fixed + QStringList{"\\u004eaN", "if", "enum", "null", "true", "this"}) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), E_INVALIDARG) << name;
+        EXPECT_EQ(TextOf(*project.GetMacroModule()), text) << name;
+    }
+    for (const QString& name : accepted)
+        EXPECT_EQ(run(project, name), "1") << name;
+}
+
 TEST_F(Recorder, TakesBackContinuationsAndSteps)
 {
     recorder.RecordStep(u"a();\n\nb();");

@@ -26,6 +26,27 @@ ComPtr<KHostDocument> newDocument()
     return nubo::KComObject<KHostDocument>::Create("Other");
 }
 
+// A host's filter that holds the object that it hears, as a view holds its model.
+class HoldingFilter : public IKNotifyFilter
+{
+public:
+    explicit HoldingFilter(IKCoreObject& object) : m_object(&object) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        return AnswerQuery<IKNotifyFilter>(this, iid, object);
+    }
+    bool OnNotify(zutNotify*) override { return true; }
+
+private:
+    ComPtr<IKCoreObject> m_object;
+};
+
+bool SetHoldingFilter(IKCoreObject& object)
+{
+    return object.SetFilter(7, nubo::KComObject<HoldingFilter>::Create(object).get());
+}
+
 } // namespace
 
 TEST_F(Root, IsOneObjectUnderBothInterfacesAndHasEightViewWindows)
@@ -200,4 +221,41 @@ TEST_F(Root, PrefersTheUsersSettingToTheSystems)
     EXPECT_TRUE(settings.GetDisallowIdRedeclaration());
     EXPECT_EQ(vrx::KVersionSettings().value(key).toString(), "1");
     vrx::KVersionSettings(QSettings::SystemScope).remove(key);
+}
+
+TEST(Filter, ThatHoldsItsObjectGoesWhenTheObjectIsClosed)
+{
+    const auto codeModule = [](IKJSProject& project) {
+        return Query<IKJSModuleCode>(project.GetModules()->GetItem(0));
+    };
+    const std::pair<const char*, std::function<IKCoreObject*(IKJSProject&)>> targets[] = {
+        {"project", [](IKJSProject& project) { return &project; }},
+        {"module", [&](IKJSProject& project) { return codeModule(project).get(); }},
+        {"window", [&](IKJSProject& project) { return codeModule(project)->GetWindow(); }},
+        {"code document", [&](IKJSProject& project) { return codeModule(project)->GetDocument(); }},
+        {"module collection", [](IKJSProject& project) { return project.GetModules(); }},
+    };
+    for (const auto& [name, target] : targets) {
+        const int before = LiveObjectCount();
+        {
+            Host host;
+            IKJSProject& project = host.open("Book", "<document><codemodule name='A' id='1'><codetext>"
+                                                     "function Main() { return [1, 2]; }</codetext>"
+                                                     "</codemodule></document>");
+            EXPECT_TRUE(SetHoldingFilter(*target(project))) << name;
+        }
+        EXPECT_EQ(LiveObjectCount(), before) << name;
+    }
+
+    // A filter set late would never be released.
+    const int before = LiveObjectCount();
+    {
+        Host host;
+        const ComPtr project(&host.open("Book"));
+        const ComPtr modules(project->GetModules());
+        host.close(*project);
+        EXPECT_FALSE(SetHoldingFilter(*project));
+        EXPECT_FALSE(SetHoldingFilter(*modules));
+    }
+    EXPECT_EQ(LiveObjectCount(), before);
 }

@@ -89,7 +89,7 @@ TEST_F(ProjectDocument, IsWrittenAsItWasRead)
         </functiondata>
     </functionsdata>
     <extention owner="other">
-        <item>kept</item>
+        <item>kept <b>as</b> it was</item>
     </extention>
 </document>
 )";
@@ -182,6 +182,30 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<document version="2.0"><codemodule name="A" id="1"/></document>)", {}, {"A"}},
         {"", {}, {"Module1"}},
         {"  \n", {}, {"Module1"}},
+        {R"(<other version="2.0"><codemodule name="A" id="1"/></other>)", ForeignRoot, {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/><future/></document>)",
+         UnknownElement,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document><document/>)",
+         OutsideRoot,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document> lost <document/>)",
+         OutsideRoot,
+         {"A"}},
+        {QByteArray(R"(<document version="2.0"><codemodule name="A" id="1"/></document>)") + '\0' + "<a/>",
+         OutsideRoot,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/></document><!-- kept -->)", {}, {"A"}},
+        {R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY a "<codemodule name='B' id='2'/>"> <!-- ]> -->
+            <!ENTITY b 'x]>'>]><document version="2.0"><codemodule name="A" id="1"/>&a;</document>)",
+         DocumentType,
+         {"A"}},
+        {R"(<!DOCTYPE document><other><future/></other>)",
+         DocumentType | ForeignRoot | UnknownElement,
+         {"Module1"}},
+        {R"(<!DOCTYPE document [<!ENTITY a "b">]><document version="2.0"><codemodule name="A" id="1"/>)",
+         DocumentType | CutShort,
+         {"A"}},
     };
     for (const auto& [stored, damage, names] : cases) {
         const Opened opened = open(stored);
@@ -191,6 +215,14 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         ASSERT_NE(opened.project, nullptr);
         EXPECT_EQ(NamesOf(opened.project->GetModules()), names) << stored.toStdString();
     }
+}
+
+TEST_F(DamagedDocument, NeverExpandsAnEntity)
+{
+    const Opened opened = open(R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY e "&#60;b&#62;">]>
+        <document version="2.0"><codemodule name="A" id="1"><codetext>&e;</codetext></codemodule></document>)");
+    EXPECT_EQ(opened.heard, std::vector<DocumentDamages>{DocumentDamage::DocumentType});
+    EXPECT_EQ(TextOf(*opened.project->GetModules()->GetItem(0)), "&e;");
 }
 
 TEST_F(DamagedDocument, GivesModulesThatCannotBeToldApartANameAndAnIdOfTheirOwn)
@@ -220,6 +252,84 @@ TEST_F(DamagedDocument, GivesModulesThatCannotBeToldApartANameAndAnIdOfTheirOwn)
 
     // What was mended is stored so, and opens cleanly.
     EXPECT_EQ(open(SaveProject(*opened.project)).result, S_OK);
+}
+
+// Every text that a project stores, set to the same.
+void SetEveryText(IKJSProject& project, const QString& text)
+{
+    const ComPtr code = Query<IKJSModuleCode>(project.GetModules()->AddModule(ModuleType::Code, false));
+    code->GetDocument()->SetPlainText(text + "\nfunction f() {}");
+    code->GetDocument()->FindBlockByNumber(0).setBookMarkStatus(BookMarkStatus::Set);
+    code->GetDocument()->FindBlockByNumber(1).setBreakPoint(BreakPointStatus::Disabled, true, text);
+    if (CheckName(text))
+        NameModule(*code, text);
+    project.GetProperty()->description = text;
+    project.SetFunctionDescription(u"f", Utf16(text));
+    project.SetFunctionShortcut(project.GetFunctions()->FindByName(u"f"), Utf16(text));
+}
+
+QStringList EveryText(IKJSProject& project)
+{
+    const ComPtr code = Query<IKJSModuleCode>(project.GetModules()->GetItem(0));
+    IKJSFunction* const function = project.GetFunctions()->FindByName(u"f");
+    return {printable(code->GetName()),
+            TextOf(*code),
+            code->GetDocument()->FindBlockByNumber(1).breakPointCondition(),
+            project.GetProperty()->description,
+            printable(project.GetFunctionDescription(function)),
+            printable(project.GetFunctionShortcut(function))};
+}
+
+TEST_F(ProjectDocument, KeepsEveryCharacter)
+{
+    QString everyUnit;
+    for (char32_t code = 0; code <= QChar::LastValidCodePoint; code += code < 0x10000 ? 1 : 0x3FF) {
+        if (!QChar::isSurrogate(code))
+            everyUnit += QString::fromUcs4(&code, 1);
+    }
+    const QChar mark(QChar::ByteOrderMark);
+    for (const QString& text : {everyUnit, QString(mark) + "x", QString(2, mark) + "x", QString(mark),
+                                " \t" + QString(mark), QString("\r\n\r") + QChar(0) + "\U0001F600"}) {
+        IKJSProject& saved = host.open("Stored", {}, DocumentEvent::OpenedBare);
+        SetEveryText(saved, text);
+        const QByteArray stored = SaveProject(saved);
+        IKJSProject& loaded = host.open("Stored", stored);
+        EXPECT_EQ(EveryText(loaded), EveryText(saved)) << text.left(10);
+        EXPECT_EQ(SaveProject(loaded), stored) << text.left(10);
+    }
+}
+
+TEST_F(ProjectDocument, RefusesToSaveATextThatItCannotHold)
+{
+    using Change = std::function<void(IKJSProject&, IKJSModuleCode&, const QString&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"module name", [](auto&, auto& code, auto& text) { NameModule(code, text); }},
+        {"code", [](auto&, auto& code, auto& text) { code.InsertTextAtLine(0, text); }},
+        {"condition",
+         [](auto&, auto& code, auto& text) {
+             code.GetDocument()->FindBlockByNumber(1).setBreakPoint(BreakPointStatus::Disabled, true, text);
+         }},
+        {"project description",
+         [](auto& saved, auto&, auto& text) { saved.GetProperty()->description = text; }},
+        {"function description",
+         [](auto& saved, auto&, auto& text) { saved.SetFunctionDescription(u"f", Utf16(text)); }},
+        {"shortcut",
+         [](auto& saved, auto&, auto& text) {
+             saved.SetFunctionShortcut(saved.GetFunctions()->FindByName(u"f"), Utf16(text));
+         }},
+    };
+    for (const QString& text : {QString("a") + QChar(0xD800), QString(QChar(0xDC00)),
+                                QString(QChar(0xDE00)) + QChar(0xD83D) + "b"}) {
+        for (const auto& [kind, change] : changes) {
+            IKJSProject& refused = host.open("Stored", {}, DocumentEvent::OpenedBare);
+            SetEveryText(refused, "a");
+            change(refused, *Query<IKJSModuleCode>(refused.GetModules()->GetItem(0)), text);
+            IStream* stream = nullptr;
+            EXPECT_EQ(refused.SaveToStream(&stream), E_NO_UNICODE_TRANSLATION) << kind;
+            EXPECT_EQ(stream, nullptr) << kind;
+            EXPECT_TRUE(refused.IsModified()) << kind;
+        }
+    }
 }
 
 TEST_F(ProjectDocument, IsSavedOnlyIntoAStreamOfItsOwn)
@@ -261,6 +371,17 @@ TEST_F(ModuleFile, CarriesAModuleOutAndInAgain)
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
     EXPECT_EQ(project.ImportModule(Utf16(pipe), &name), ModuleFileResult::FileUnusable);
     EXPECT_EQ(project.InsertFileText(Utf16(pipe), &module, &name), ModuleFileResult::FileUnusable);
+}
+
+TEST_F(ModuleFile, IsNotWrittenWithATextThatUtf8CannotHold)
+{
+    const QString path = folder.write("out.js", "old");
+    IKJSModuleCode& module = addModule(QString("a") + QChar(0xD800));
+    EXPECT_EQ(project.ExportModule(Utf16(path), &module), ModuleFileResult::TextUnwritable);
+    NameModule(module, QString(QChar(0xDC00)) + "b");
+    module.GetDocument()->SetPlainText("a");
+    EXPECT_EQ(project.ExportModule(Utf16(path), &module), ModuleFileResult::TextUnwritable);
+    EXPECT_EQ(ReadFile(path), "old");
 }
 
 TEST_F(ModuleFile, StaysAsItWasWhenTheDiskIsFull)

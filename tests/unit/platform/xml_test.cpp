@@ -7,18 +7,44 @@ namespace xml = vrx::xml;
 
 TEST(Xml, ReadsBackAnyText)
 {
-    for (const QString& text : {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"),
-                                QString("😀é"), QString("a") + QChar(0) + "b"}) {
+    for (const QString& text :
+         {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"), QString("😀é"),
+          QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x", QString(QChar(0xFEFF))}) {
         TiXmlDocument written;
         TiXmlElement& root = xml::Begin(written, "root");
         xml::SetAttribute(root, "value", text);
         xml::AppendTextElement(root, "t", text);
 
         TiXmlDocument read;
-        ASSERT_FALSE(xml::Parse(xml::Print(written), read)) << text;
+        ASSERT_FALSE(xml::Parse(*xml::Print(written), read)) << text;
         EXPECT_EQ(xml::Attribute(*read.RootElement(), "value"), text);
         EXPECT_EQ(xml::Text(read.RootElement()->FirstChildElement()), text);
     }
+}
+
+TEST(Xml, PrintsNoDocumentThatWasGivenALoneSurrogate)
+{
+    for (const QString& text : {QString("a") + QChar(0xD800), QString(QChar(0xDC00)) + "a",
+                                QString(QChar(0xDE00)) + QChar(0xD83D)}) {
+        TiXmlDocument attribute;
+        xml::SetAttribute(xml::Begin(attribute, "root"), "value", text);
+        EXPECT_FALSE(xml::Print(attribute)) << text;
+
+        TiXmlDocument content;
+        xml::AppendTextElement(xml::Begin(content, "root"), "t", text);
+        EXPECT_FALSE(xml::Print(content)) << text;
+        EXPECT_FALSE(xml::CanHold(text)) << text;
+    }
+    EXPECT_TRUE(xml::CanHold(u"\U0001F600"));
+}
+
+TEST(Xml, PrintsTextsAmongOtherNodesAsTheyAre)
+{
+    const QByteArray stored =
+        "<r>\n    <a>x <b>&#x0A;  y </b><c /><![CDATA[ ]]> z<!--c--></a>\n    <d>t</d>\n</r>\n";
+    TiXmlDocument read;
+    ASSERT_FALSE(xml::Parse(stored, read));
+    EXPECT_EQ(*xml::Print(read), stored);
 }
 
 TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
@@ -34,8 +60,9 @@ TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
 // Each of these opens an element, and hides what looks like its end.
 TEST(Xml, RefusesDeepNestingHoweverItIsDisguised)
 {
-    for (const char* level : {"<a>", "<a b='/>'>", "<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a>&#</a>#1;",
-                              "<a>\xF0</a>", "<a><?xml version='></a>'?>", "<a><!x</a>"}) {
+    for (const char* level :
+         {"<a>", "<a b='/>'>", "<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a>&#</a>#1;", "<a>\xF0</a>",
+          "<a><?xml version='></a>'?>", "<a><!x</a>", "<a><!DOCTYPE [</a>]>", "<a><!DOCTYPE '</a>'>"}) {
         TiXmlDocument document;
         xml::Parse(QByteArray(level).repeated(100'000), document);
         const TiXmlHandle root(document.RootElement());
