@@ -44,13 +44,7 @@ QByteArray document(const QByteArrayList& moduleNames)
 // came through the socket.
 std::pair<int, QByteArray> runWithSocketForStdout(const QStringList& arguments, const QString& folder)
 {
-    QByteArrayList texts = {QFile::encodeName(vrx::dirs::launchExePath())};
-    for (const QString& argument : arguments)
-        texts.append(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    ZodarArguments argv(arguments);
     const QByteArray workingFolder = QFile::encodeName(folder);
 
     int sockets[2];
@@ -59,15 +53,12 @@ std::pair<int, QByteArray> runWithSocketForStdout(const QStringList& arguments, 
     const pid_t child = fork();
     if (child == 0) {
         if (dup2(sockets[1], STDOUT_FILENO) == STDOUT_FILENO && chdir(workingFolder.constData()) == 0)
-            execv(argv[0], argv.data());
+            execv(argv.argv()[0], argv.argv());
         _exit(127);
     }
     close(sockets[1]);
     const os::Descriptor received(sockets[0]);
-    QByteArray bytes;
-    char chunk[4096];
-    for (ssize_t read; (read = TEMP_FAILURE_RETRY(::read(received.get(), chunk, sizeof chunk))) > 0;)
-        bytes.append(chunk, static_cast<int>(read));
+    const QByteArray bytes = ReadToEnd(received.get());
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return {-1, bytes};

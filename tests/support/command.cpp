@@ -36,15 +36,28 @@ CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, c
                       folder);
 }
 
+ZodarArguments::ZodarArguments(const QStringList& arguments)
+    : m_texts{QFile::encodeName(vrx::dirs::launchExePath())}
+{
+    for (const QString& argument : arguments)
+        m_texts.append(argument.toUtf8());
+    for (QByteArray& text : m_texts)
+        m_pointers.push_back(text.data());
+    m_pointers.push_back(nullptr);
+}
+
+QByteArray ReadToEnd(int descriptor)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t read = 0; (read = TEMP_FAILURE_RETRY(::read(descriptor, buffer, sizeof buffer))) > 0;)
+        bytes.append(buffer, static_cast<int>(read));
+    return bytes;
+}
+
 CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& folder)
 {
-    QByteArrayList texts = {QFile::encodeName(vrx::dirs::launchExePath())};
-    for (const QString& argument : arguments)
-        texts.append(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
+    ZodarArguments argv(arguments);
     QByteArrayList environment = {"TERM=xterm"};
     for (const QString& variable : QProcess::systemEnvironment()) {
         if (!variable.startsWith("TERM=") && !variable.startsWith("NO_COLOR="))
@@ -62,14 +75,11 @@ CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& fo
         return {};
     if (child == 0) {
         if (chdir(workingFolder.constData()) == 0)
-            execve(argv[0], argv.data(), envp.data());
+            execve(argv.argv()[0], argv.argv(), envp.data());
         _exit(127);
     }
     // Reading ends with an error once the command and all that it started have closed the terminal.
-    QByteArray shown;
-    char buffer[4096];
-    for (ssize_t read = 0; (read = TEMP_FAILURE_RETRY(::read(terminal, buffer, sizeof buffer))) > 0;)
-        shown.append(buffer, static_cast<int>(read));
+    QByteArray shown = ReadToEnd(terminal);
     close(terminal);
     int status = 0;
     const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);

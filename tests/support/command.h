@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 struct CommandResult
 {
     int status = -1; // -1: it crashed, or did not end
@@ -27,3 +29,18 @@ CommandResult RunZodarWithClosed(int descriptor, const QStringList& arguments, c
 // The zodar command with a terminal of its own for its three streams, as a user would run it: what it shows,
 // with "\n" for each line break. The status is as above.
 CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& folder);
+
+// The zodar command and its arguments as exec takes them, ending in a null; they live as long as this does.
+class ZodarArguments
+{
+public:
+    explicit ZodarArguments(const QStringList& arguments);
+    char* const* argv() { return m_pointers.data(); }
+
+private:
+    QByteArrayList m_texts;
+    std::vector<char*> m_pointers;
+};
+
+// All that a descriptor gives until its end, or its first error.
+QByteArray ReadToEnd(int descriptor);
