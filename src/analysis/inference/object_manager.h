@@ -37,8 +37,9 @@ public:
         Value* value = nullptr;
         if (KJSObjectBase* const old = reclaim(key, typeid(Value))) {
             // Of the same class in the same place: whoever held the old value holds this one.
-            std::destroy_at(static_cast<Value*>(old));
-            value = std::construct_at(static_cast<Value*>(old), *this, std::forward<Arguments>(arguments)...);
+            Value* const place = static_cast<Value*>(old);
+            std::destroy_at(place);
+            value = std::construct_at(place, *this, std::forward<Arguments>(arguments)...);
             madeBy(m_creator).values.emplace_back(value);
         } else {
             value = static_cast<Value*>(
