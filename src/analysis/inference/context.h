@@ -68,7 +68,8 @@ private:
     static constexpr ObjectId kFirstId = 0x3000000;
 
     void runPass(UnitId unit, Pass pass);
-    // Why a rerun cannot be kept, or true.
+    // Runs the unit's passes again over the root, and answers whether the others would read what `seen` says
+    // they read.
     bool rerun(UnitId unit, const AstNode* root, const KJSTraces::Seen& seen);
 
     KJSObjectMgr& m_next;

@@ -62,8 +62,7 @@ void KJSObjectMgr::release(UnitId unit)
 
 void KJSObjectMgr::recycle(UnitId unit)
 {
-    Recycled& recycled = m_recycled.emplace();
-    recycled.unit = unit;
+    Recycled& recycled = m_recycled.emplace(unit);
     Made& made = madeBy(unit);
     for (const auto& [id, key] : made.ids) {
         m_objects.erase(id);
@@ -88,7 +87,9 @@ KJSObjectBase* KJSObjectMgr::reclaim(ValueKey key, const std::type_info& type)
     if (!key || !m_recycled || m_creator != m_recycled->unit)
         return nullptr;
     const auto found = m_recycled->values.find(key);
-    if (found == m_recycled->values.end() || typeid(*found->second) != type)
+    if (found == m_recycled->values.end())
+        return nullptr;
+    if (const KJSObjectBase& candidate = *found->second; typeid(candidate) != type)
         return nullptr;
     KJSObjectBase* const old = found->second.release();
     m_recycled->values.erase(found);

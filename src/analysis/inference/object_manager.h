@@ -178,7 +178,9 @@ private:
     };
     struct Recycled
     {
-        UnitId unit = kSharedUnit;
+        explicit Recycled(UnitId of) : unit(of) {}
+
+        UnitId unit;
         std::unordered_map<ValueKey, std::unique_ptr<KJSObjectBase>> values;
         std::unordered_map<ValueKey, ObjectId> ids;
         std::vector<std::unique_ptr<KJSObjectBase>> unkeyed;
