@@ -71,14 +71,20 @@ Ratio::Side parse(int copies)
     };
 }
 
-// Somebody who types and deletes a letter after "result." near the end of a project.
+// Where the typist types: in the last module, which no other uses, or in the first, which every other calls.
+enum class Place { LastModule, SharedModule };
+
+// Somebody who types and deletes a letter after "result." near the end of a module.
 class Typist
 {
 public:
-    explicit Typist(int moduleCount)
+    Typist(int moduleCount, Place place)
     {
-        for (int module = 0; module < moduleCount; ++module)
-            m_module = addModule(m_project, moduleText(module));
+        for (int module = 0; module < moduleCount; ++module) {
+            ComPtr added = addModule(m_project, moduleText(module));
+            if (module == 0 || place == Place::LastModule)
+                m_module = std::move(added);
+        }
         m_dot = m_module->GetDocument()->ToPlainText().lastIndexOf(".previous");
         typeAndComplete();
     }
@@ -109,25 +115,27 @@ private:
     bool m_hasTyped = false;
 };
 
-Ratio::Side complete(int moduleCount)
+Ratio::Side complete(int moduleCount, Place place = Place::LastModule)
 {
-    return [moduleCount](benchmark::State& state) {
-        Typist typist(moduleCount);
+    return [moduleCount, place](benchmark::State& state) {
+        Typist typist(moduleCount, place);
         for (auto _ : state)
             typist.typeAndComplete();
     };
 }
 
-double megabytesGainedByTyping()
+std::function<double()> megabytesGainedByTyping(Place place)
 {
-    Typist typist(kModuleCount);
-    const auto inUse = [] {
-        return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / (1 << 20);
+    return [place] {
+        Typist typist(kModuleCount, place);
+        const auto inUse = [] {
+            return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / (1 << 20);
+        };
+        const double before = inUse();
+        for (int keystroke = 0; keystroke < 1000; ++keystroke)
+            typist.typeAndComplete();
+        return inUse() - before;
     };
-    const double before = inUse();
-    for (int keystroke = 0; keystroke < 1000; ++keystroke)
-        typist.typeAndComplete();
-    return inUse() - before;
 }
 
 void compileEagerly(v8::Isolate* isolate, const QString& text, benchmark::State& state)
@@ -162,6 +170,13 @@ const Ratio parseVsV8("parse_vs_v8", 0.33, parse(1), compileInV8(jquery));
 const Ratio parseGrowth("parse_growth", 15, parse(10), parse(1));
 const Ratio completeVsV8("complete_vs_v8", 0.3, complete(kModuleCount), compileInV8(joinedProject));
 const Ratio completeGrowth("complete_growth", 12, complete(10 * kModuleCount), complete(kModuleCount));
-const Figure typingMemory("complete_megabytes_gained", 1, megabytesGainedByTyping);
+const Figure typingMemory("complete_megabytes_gained", 1, megabytesGainedByTyping(Place::LastModule));
+const Ratio completeSharedVsV8("complete_shared_vs_v8", 0.3, complete(kModuleCount, Place::SharedModule),
+                               compileInV8(joinedProject));
+const Ratio completeSharedGrowth("complete_shared_growth", 10,
+                                 complete(10 * kModuleCount, Place::SharedModule),
+                                 complete(kModuleCount, Place::SharedModule));
+const Figure sharedTypingMemory("complete_shared_megabytes_gained", 1,
+                                megabytesGainedByTyping(Place::SharedModule));
 
 } // namespace

@@ -57,9 +57,9 @@ void KJSAstAnalyzer::EnsureAnalysis()
         m_inseparable.reset();
         return;
     }
-    // Typing in a module that others use analyses the whole project at every keystroke. Tracing those
-    // analyses would only slow them down; one in kRetraceAfter is traced, in case the others stopped using
-    // it.
+    // Typing that changes what other modules read of this one, or in a module whose passes read what later
+    // ones bind, analyses the whole project at every keystroke. Tracing those analyses would only slow them
+    // down; one in kRetraceAfter is traced, in case that stopped.
     const bool traced = m_inseparable != edited || ++m_untracedRuns >= kRetraceAfter;
     if (traced) {
         m_inseparable = edited;

@@ -5,10 +5,35 @@
 
 #include <QScopedValueRollback>
 
+#include <unordered_set>
+
 namespace KJSLint {
+namespace {
+
+// What tells a top-level statement from the others whatever comes before it: the name it declares or
+// assigns, if any.
+const QString& statementName(const AstNode* statement)
+{
+    if (const auto* const function = nodeAs<FunctionNode>(statement))
+        return nodeName(function->id());
+    if (const auto* const declaration = nodeAs<ClassNode>(statement))
+        return nodeName(declaration->id());
+    if (const auto* const variables = nodeAs<VariableDeclaration>(statement))
+        return variables->declarations().empty() ? nodeName(nullptr)
+                                                 : nodeName(variables->declarations().front()->id());
+    const auto* const expression = nodeAs<ExpressionStatement>(statement);
+    const auto* const assignment = nodeAs<BinaryOperation>(expression ? expression->expression() : nullptr);
+    if (!assignment || assignment->kind != Kind::AssignmentExpression)
+        return nodeName(nullptr);
+    return isKind(assignment->left(), Kind::MemberExpression) ? memberPropertyName(assignment->left())
+                                                              : nodeName(assignment->left());
+}
+
+} // namespace
 
 void KJSContext::runBindingPasses(const std::vector<const AstNode*>& roots, bool traced)
 {
+    ++m_counts.whole;
     clear();
     m_bindings.clear();
     m_askedTheHost = false;
@@ -25,34 +50,63 @@ bool KJSContext::rerunBindingPasses(std::size_t index, const AstNode* root)
 {
     forgetAnswers();
     const auto unit = static_cast<UnitId>(index);
-    if (m_askedTheHost || index >= m_roots.size() || !m_tracesOfPasses.isSeparable(unit))
-        return false;
-
-    m_tracesOfPasses.undo(unit);
-    forget(unit);
-    m_roots[index] = root;
-    runPass(unit, Pass::Definition);
-    runPass(unit, Pass::Binding);
-    return !m_askedTheHost && m_tracesOfPasses.isSeparable(unit);
+    const std::optional<KJSTraces::Seen> seen =
+        m_askedTheHost || index >= m_roots.size() ? std::nullopt : m_tracesOfPasses.separate(unit);
+    if (seen && rerun(unit, root, *seen)) {
+        ++(seen->empty() ? m_counts.alone : m_counts.keptReaders);
+        return true;
+    }
+    ++m_counts.refused;
+    return false;
 }
 
-// A pass traces what it touches of the values of other units, and makes values for its own.
+bool KJSContext::rerun(UnitId unit, const AstNode* root, const KJSTraces::Seen& seen)
+{
+    m_tracesOfPasses.undo(unit);
+    for (const AstNode* const node : std::exchange(m_scopeNodes[unit], {}))
+        m_bindings.erase(node);
+    recycle(unit);
+    m_roots[unit] = root;
+    runPass(unit, Pass::Definition);
+    runPass(unit, Pass::Binding);
+
+    // Until the check is done, no new value takes the place of one that went.
+    const std::vector<std::unique_ptr<KJSObjectBase>> gone = endRecycling();
+    std::unordered_set<const KJSObjectBase*> goneValues;
+    for (const std::unique_ptr<KJSObjectBase>& value : gone)
+        goneValues.insert(value.get());
+    return !m_askedTheHost && m_tracesOfPasses.seeTheSame(unit, seen, [&](const KJSObjectBase& value) {
+        return !goneValues.contains(&value);
+    });
+}
+
+// A pass traces what it touches of the values of other units, and makes values for its own, keyed by the
+// top-level statement that it visits.
 void KJSContext::runPass(UnitId unit, Pass pass)
 {
     const QScopedValueRollback traced(m_traces, &m_tracesOfPasses);
     const Making making(*this, unit);
     m_tracesOfPasses.begin(unit, pass);
+    const auto* const program = nodeAs<Block>(m_roots[unit]);
+    const auto visit = [&](auto visitor) {
+        if (!program || program->kind != Kind::Program) {
+            visitor.Visit(m_roots[unit]);
+            return;
+        }
+        m_statementsSeen.clear();
+        for (const Owned<>& statement : program->body()) {
+            const ValueKey named =
+                mixKey(mixKey(static_cast<ValueKey>(pass), textKey(statementName(statement.get()))),
+                       statement ? static_cast<ValueKey>(statement->kind) : 0);
+            keyValues(unit, mixKey(named, static_cast<ValueKey>(m_statementsSeen[named]++)));
+            visitor.Visit(statement.get());
+        }
+        keyValues(kSharedUnit, 0);
+    };
     if (pass == Pass::Definition)
-        KJSDefinitionVisitor(*this).Visit(m_roots[unit]);
+        visit(KJSDefinitionVisitor(*this));
     else
-        KJSBindingVisitor(*this).Visit(m_roots[unit]);
-}
-
-void KJSContext::forget(UnitId unit)
-{
-    for (const AstNode* const node : std::exchange(m_scopeNodes[unit], {}))
-        m_bindings.erase(node);
-    release(unit);
+        visit(KJSBindingVisitor(*this));
 }
 
 KJSScope* KJSContext::CreateScope(const AstNode& node, KJSScope* parent)

@@ -17,6 +17,15 @@ protected:
     ~KJSContextExtender() = default;
 };
 
+// How a context's analyses went, for a view of what typing costs.
+struct KJSAnalysisCounts
+{
+    int whole = 0;       // of all modules
+    int alone = 0;       // one module again, whose work no other read
+    int keptReaders = 0; // one module again, while others that read its work found it the same
+    int refused = 0;     // one module was asked for, and all had to be analysed again
+};
+
 // All that is known about the code of one project.
 class KJSContext final : public KJSObjectMgr
 {
@@ -30,9 +39,12 @@ public:
     // Untraced, it is faster, and cannot be followed by rerunBindingPasses.
     void runBindingPasses(const std::vector<const AstNode*>& roots, bool traced = true);
     // After only the Program at `index` was replaced since the last analysis: analyses it again and keeps
-    // what the others gave, when that is sure to give every answer that runBindingPasses would. False when
-    // it is not; then nothing is known until runBindingPasses.
+    // what the others gave, when that is sure to give every answer that runBindingPasses would. Values that
+    // its passes make again keep their place, so what the others hold of them stays valid; the others are
+    // kept when what they read of its work is the same. False when that is not sure; then nothing is known
+    // until runBindingPasses.
     bool rerunBindingPasses(std::size_t index, const AstNode* root);
+    const KJSAnalysisCounts& counts() const { return m_counts; }
 
     KJSScope* CreateScope(const AstNode& node, KJSScope* parent);
     // The scope that the node opens, or null.
@@ -56,7 +68,9 @@ private:
     static constexpr ObjectId kFirstId = 0x3000000;
 
     void runPass(UnitId unit, Pass pass);
-    void forget(UnitId unit);
+    // Runs the unit's passes again over the root, and answers whether the others would read what `seen` says
+    // they read.
+    bool rerun(UnitId unit, const AstNode* root, const KJSTraces::Seen& seen);
 
     KJSObjectMgr& m_next;
     KJSContextExtender* m_extender;
@@ -64,6 +78,8 @@ private:
     std::vector<const AstNode*> m_roots;                      // of the last analysis
     std::vector<std::vector<const AstNode*>> m_scopeNodes;    // by unit: the keys of its bindings
     KJSTraces m_tracesOfPasses;
+    KJSAnalysisCounts m_counts;
+    std::unordered_map<ValueKey, int> m_statementsSeen; // of one pass, by kind and name
     bool m_askedTheHost = false; // since the last analysis of all: live host objects may have changed since
 };
 

@@ -37,20 +37,92 @@ KJSPropertyObject* KJSObjectMgr::CreateTemporary(const QString& name, KJSObjectB
     return &m_temporaries.emplace_back(*this, name, value);
 }
 
+// An object of the unit for which values are made now gets a number after its key.
 ObjectId KJSObjectMgr::AddObject(KJSObject* object)
 {
-    enterObject(m_nextId, object);
-    madeBy(m_creator).ids.push_back(m_nextId);
-    return m_nextId++;
+    constexpr ValueKey kNumberPart = 3;
+    const ValueKey key =
+        object->unit() == m_creator && object->key() ? mixKey(object->key(), kNumberPart) : takeKey();
+    ObjectId id = reclaimId(key);
+    if (id == BuiltinId::None)
+        id = m_nextId++;
+    enterObject(id, object);
+    madeBy(m_creator).ids.emplace_back(id, key);
+    return id;
 }
 
 void KJSObjectMgr::release(UnitId unit)
 {
     Made& made = madeBy(unit);
-    for (const ObjectId id : made.ids)
+    for (const auto& [id, key] : made.ids)
         m_objects.erase(id);
     made.ids.clear();
     made.values.clear();
+}
+
+void KJSObjectMgr::recycle(UnitId unit)
+{
+    Recycled& recycled = m_recycled.emplace(unit);
+    Made& made = madeBy(unit);
+    for (const auto& [id, key] : made.ids) {
+        m_objects.erase(id);
+        if (key)
+            recycled.ids.try_emplace(key, id);
+    }
+    for (std::unique_ptr<KJSObjectBase>& value : made.values) {
+        if (const ValueKey key = value->key()) {
+            if (auto [found, isNew] = recycled.values.try_emplace(key); isNew) {
+                found->second = std::move(value);
+                continue;
+            }
+        }
+        recycled.unkeyed.push_back(std::move(value));
+    }
+    made.ids.clear();
+    made.values.clear();
+}
+
+KJSObjectBase* KJSObjectMgr::reclaim(ValueKey key, const std::type_info& type)
+{
+    if (!key || !m_recycled || m_creator != m_recycled->unit)
+        return nullptr;
+    const auto found = m_recycled->values.find(key);
+    if (found == m_recycled->values.end())
+        return nullptr;
+    if (const KJSObjectBase& candidate = *found->second; typeid(candidate) != type)
+        return nullptr;
+    KJSObjectBase* const old = found->second.release();
+    m_recycled->values.erase(found);
+    return old;
+}
+
+ObjectId KJSObjectMgr::reclaimId(ValueKey key)
+{
+    if (!key || !m_recycled || m_creator != m_recycled->unit)
+        return BuiltinId::None;
+    const auto found = m_recycled->ids.find(key);
+    if (found == m_recycled->ids.end())
+        return BuiltinId::None;
+    const ObjectId id = found->second;
+    m_recycled->ids.erase(found);
+    return id;
+}
+
+std::vector<std::unique_ptr<KJSObjectBase>> KJSObjectMgr::endRecycling()
+{
+    const Making forTheUnit(*this, m_recycled->unit);
+    // By number: remaking a part adds to the list.
+    const std::size_t remade = madeBy(m_recycled->unit).values.size();
+    for (std::size_t index = 0; index < remade; ++index)
+        madeBy(m_recycled->unit).values[index]->remakeLazyParts();
+
+    std::vector<std::unique_ptr<KJSObjectBase>> gone = std::move(m_recycled->unkeyed);
+    for (auto& [key, value] : m_recycled->values) {
+        if (value)
+            gone.push_back(std::move(value));
+    }
+    m_recycled.reset();
+    return gone;
 }
 
 void KJSObjectMgr::forgetAnswers()
@@ -66,6 +138,7 @@ void KJSObjectMgr::forgetAnswers()
 
 void KJSObjectMgr::clear()
 {
+    m_recycled.reset();
     m_nextId = m_firstId;
     m_globalScope = nullptr;
     m_made.clear();

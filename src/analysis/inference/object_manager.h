@@ -4,6 +4,9 @@
 #include "analysis/inference/values.h"
 
 #include <deque>
+#include <memory>
+#include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace KJSLint {
@@ -30,11 +33,38 @@ public:
     template <class Value, class... Arguments>
     Value* Create(Arguments&&... arguments)
     {
-        return static_cast<Value*>(
-            madeBy(m_creator)
-                .values.emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...))
-                .get());
+        const ValueKey key = takeKey();
+        Value* value = nullptr;
+        if (KJSObjectBase* const old = reclaim(key, typeid(Value))) {
+            // Of the same class in the same place: whoever held the old value holds this one.
+            Value* const place = static_cast<Value*>(old);
+            std::destroy_at(place);
+            value = std::construct_at(place, *this, std::forward<Arguments>(arguments)...);
+            madeBy(m_creator).values.emplace_back(value);
+        } else {
+            value = static_cast<Value*>(
+                madeBy(m_creator)
+                    .values
+                    .emplace_back(std::make_unique<Value>(*this, std::forward<Arguments>(arguments)...))
+                    .get());
+        }
+        value->m_key = key;
+        return value;
     }
+
+    // Inside its scope, the next value made has this key: for a part of a value that is made on first use,
+    // whoever asks first, such as a function's prototype.
+    class Keyed
+    {
+    public:
+        Keyed(KJSObjectMgr& mgr, ValueKey key) : m_mgr(mgr), m_saved(std::exchange(mgr.m_givenKey, key)) {}
+        Keyed(const Keyed&) = delete;
+        ~Keyed() { m_mgr.m_givenKey = m_saved; }
+
+    private:
+        KJSObjectMgr& m_mgr;
+        ValueKey m_saved;
+    };
 
     // The unit for which values are made now. A value that is made on first use for another, such as a
     // function's prototype, belongs to the other's unit.
@@ -104,6 +134,21 @@ public:
     KJSObject*& copyOf(const KJSObject& original) { return m_copies[&original]; }
 
 protected:
+    // The values that a pass makes for its own unit while it visits one statement are keyed by the
+    // statement's key and their order; the others get no key.
+    void keyValues(UnitId unit, ValueKey statement)
+    {
+        m_keyUnit = unit;
+        m_keyBase = statement;
+        m_ordinal = 0;
+    }
+    // Keeps what the unit made for its passes to make again: a value made under the key of an old one of the
+    // same class takes its place, and a prototype its number.
+    void recycle(UnitId unit);
+    // Remakes the parts that the remade values had made on first use, and hands over the old values that
+    // were not made again. Nothing else may hold them.
+    std::vector<std::unique_ptr<KJSObjectBase>> endRecycling();
+
     // Outside passes, values are made for `unit`.
     explicit KJSObjectMgr(ObjectId firstId, UnitId unit = kSharedUnit)
         : m_firstId(firstId), m_nextId(firstId), m_creator(unit)
@@ -129,8 +174,36 @@ private:
     struct Made
     {
         std::vector<std::unique_ptr<KJSObjectBase>> values;
-        std::vector<ObjectId> ids;
+        std::vector<std::pair<ObjectId, ValueKey>> ids;
     };
+    struct Recycled
+    {
+        explicit Recycled(UnitId of) : unit(of) {}
+
+        UnitId unit;
+        std::unordered_map<ValueKey, std::unique_ptr<KJSObjectBase>> values;
+        std::unordered_map<ValueKey, ObjectId> ids;
+        std::vector<std::unique_ptr<KJSObjectBase>> unkeyed;
+    };
+
+    ValueKey takeKey()
+    {
+        if (m_givenKey)
+            return std::exchange(m_givenKey, 0);
+        return m_keyBase && m_creator == m_keyUnit ? mixKey(m_keyBase, ++m_ordinal) : 0;
+    }
+    // The old value of that key and class, or null.
+    KJSObjectBase* reclaim(ValueKey key, const std::type_info& type);
+    ObjectId reclaimId(ValueKey key);
+
+public:
+    // Whether an old value of the key waits to be made again.
+    bool awaitsRemaking(ValueKey key) const
+    {
+        return m_recycled && m_creator == m_recycled->unit && m_recycled->values.contains(key);
+    }
+
+private:
     Made& madeBy(UnitId unit)
     {
         const auto index = static_cast<std::size_t>(unit - kAnswerUnit);
@@ -142,6 +215,11 @@ private:
     const ObjectId m_firstId;
     ObjectId m_nextId;
     UnitId m_creator;
+    UnitId m_keyUnit = kSharedUnit;
+    ValueKey m_keyBase = 0;
+    ValueKey m_ordinal = 0;
+    ValueKey m_givenKey = 0;
+    std::optional<Recycled> m_recycled;
     std::vector<Made> m_made; // by unit, from kAnswerUnit on
     std::vector<KJSObject*> m_lateFills;
     std::deque<KJSPropertyObject> m_temporaries;

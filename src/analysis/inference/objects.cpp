@@ -44,6 +44,32 @@ void KJSObject::unfill()
     m_filled = false;
 }
 
+std::size_t KJSObject::headerDigest() const
+{
+    const std::size_t digest = mixKey(KJSObjectBase::headerDigest(), textKey(m_name));
+    return mixKey(mixKey(digest, reinterpret_cast<std::uintptr_t>(m_origin)), m_filled);
+}
+
+std::size_t KJSObject::stateDigest(Aspect aspect, const QString* name) const
+{
+    const auto ofMember = [](const KJSPropertyObject* member) {
+        return member ? mixKey(reinterpret_cast<std::uintptr_t>(member),
+                               member->stateDigest(Aspect::Name, nullptr))
+                      : 0;
+    };
+    std::size_t digest = headerDigest();
+    if (aspect == Aspect::Name && name) {
+        digest = mixKey(digest, ofMember(m_members.value(*name)));
+    } else if (aspect == Aspect::Members) {
+        // In any order: the table's order follows its history.
+        std::size_t all = 0;
+        for (auto member = m_members.begin(); member != m_members.end(); ++member)
+            all += mixKey(textKey(member.key()), ofMember(member.value()));
+        digest = mixKey(mixKey(digest, all), m_members.size());
+    }
+    return digest;
+}
+
 const KJSObject::Members& KJSObject::members()
 {
     ensureFilled();
@@ -162,6 +188,12 @@ KJSObject* KJSScope::copyInto(KJSObjectMgr& target)
     return instantiateScope(*this, target);
 }
 
+std::size_t KJSScope::headerDigest() const
+{
+    const std::size_t digest = mixKey(KJSObject::headerDigest(), reinterpret_cast<std::uintptr_t>(m_parent));
+    return mixKey(digest, reinterpret_cast<std::uintptr_t>(m_ownerFunction));
+}
+
 KJSFunction::KJSFunction(KJSObjectMgr& mgr, QString name, KJSFunction* origin)
     : KJSObject(mgr, std::move(name), BuiltinId::Function, origin),
       m_ownProtoId(origin ? origin->m_ownProtoId : BuiltinId::None), m_ret(mgr, QStringLiteral("ret"))
@@ -183,6 +215,40 @@ void KJSFunction::fill()
 KJSObject* KJSFunction::copyInto(KJSObjectMgr& target)
 {
     return target.Create<KJSFunction>(name(), this);
+}
+
+std::size_t KJSFunction::headerDigest() const
+{
+    std::size_t digest = mixKey(KJSObject::headerDigest(), reinterpret_cast<std::uintptr_t>(m_instance));
+    digest = mixKey(digest, m_ownProtoId);
+    for (const Parameter& parameter : m_params) {
+        digest = mixKey(digest, reinterpret_cast<std::uintptr_t>(parameter.property));
+        digest = mixKey(digest, parameter.isOptional + 2U * parameter.isRest);
+    }
+    return digest;
+}
+
+void KJSFunction::setName(const QString& name)
+{
+    // Whoever asks first for the instance or the prototype, they are named after the function.
+    assert(!m_instance && m_ownProtoId == BuiltinId::None);
+    KJSObject::setName(name);
+}
+
+// The parts made on first use are keyed after the function.
+namespace {
+constexpr ValueKey kInstancePart = 1;
+constexpr ValueKey kPrototypePart = 2;
+} // namespace
+
+void KJSFunction::remakeLazyParts()
+{
+    if (!key())
+        return;
+    if (mgr().awaitsRemaking(mixKey(key(), kInstancePart)))
+        GetInstance();
+    else if (mgr().awaitsRemaking(mixKey(key(), kPrototypePart)))
+        PrototypeId();
 }
 
 KJSPropertyObject* KJSFunction::findOwnMember(const QString& name)
@@ -219,10 +285,13 @@ QString KJSFunction::SignatureText(int activeIndex, int depth)
 }
 
 // Both are made alike whoever asks first, and belong to the function's unit.
+// A function of a module's passes has its key before anything makes a part of it.
 ObjectId KJSFunction::PrototypeId()
 {
     if (m_ownProtoId == BuiltinId::None) {
+        assert(unit() < 0 || key() != 0 || !mgr().traces());
         const KJSObjectMgr::Making forOwner(mgr(), unit());
+        const KJSObjectMgr::Keyed keyed(mgr(), key() ? mixKey(key(), kPrototypePart) : 0);
         m_ownProtoId = mgr().AddObject(mgr().CreateObject(name() + ".Prototype", BuiltinId::Object));
     }
     return m_ownProtoId;
@@ -231,8 +300,11 @@ ObjectId KJSFunction::PrototypeId()
 KJSObject* KJSFunction::GetInstance()
 {
     if (!m_instance) {
+        assert(unit() < 0 || key() != 0 || !mgr().traces());
         const KJSObjectMgr::Making forOwner(mgr(), unit());
-        m_instance = mgr().CreateObject(name(), PrototypeId());
+        const ObjectId prototype = PrototypeId();
+        const KJSObjectMgr::Keyed keyed(mgr(), key() ? mixKey(key(), kInstancePart) : 0);
+        m_instance = mgr().CreateObject(name(), prototype);
     }
     return m_instance;
 }

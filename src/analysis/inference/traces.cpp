@@ -1,5 +1,7 @@
 #include "analysis/inference/traces.h"
 
+#include "analysis/inference/values.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ void KJSTraces::start(std::size_t unitCount, bool traced)
 
 void KJSTraces::begin(UnitId unit, Pass pass)
 {
+    assert(unit >= 0 && static_cast<std::size_t>(unit) < m_units.size());
     m_current = unit;
     m_pass = pass;
 }
@@ -40,14 +43,36 @@ KJSTraces::Record KJSTraces::find(const KJSObjectBase& value, Aspect aspect, con
     const auto key = reinterpret_cast<std::uintptr_t>(&value) ^ (reinterpret_cast<std::uintptr_t>(text) >> 3)
                      ^ static_cast<std::uintptr_t>(aspect);
     Recent& recent = m_recent[(key ^ (key >> 9)) % kRecentCount];
-    if (recent.record && recent.value == &value && recent.name == text && recent.aspect == aspect)
+    if (recent.record && recent.value == &value && recent.name == text && recent.aspect == aspect) {
+        // The text of a name is known by its address alone, so it must live as long as the analysis.
+        assert(!name || recent.record->first.name == *name);
         return recent.record;
+    }
 
     const auto [found, isNew] = m_records.try_emplace({&value, aspect, name ? *name : QString()});
-    if (isNew)
+    if (isNew) {
         found->second.owner = owner;
+        if (owner >= 0) {
+            std::vector<Record>& owned = m_units[static_cast<std::size_t>(owner)].owned;
+            found->second.slot = static_cast<std::uint32_t>(owned.size());
+            owned.push_back(&*found);
+        }
+    }
     recent = {&value, text, aspect, &*found};
     return &*found;
+}
+
+void KJSTraces::erase(Record record)
+{
+    if (const UnitId owner = record->second.owner; owner >= 0) {
+        std::vector<Record>& owned = m_units[static_cast<std::size_t>(owner)].owned;
+        const std::uint32_t slot = record->second.slot;
+        owned[slot] = owned.back();
+        owned[slot]->second.slot = slot;
+        owned.pop_back();
+    }
+    const Location key = record->first; // not a reference into what erase ends
+    m_records.erase(key);
 }
 
 void KJSTraces::record(const KJSObjectBase& value, UnitId owner, Aspect aspect, Access access,
@@ -59,38 +84,56 @@ void KJSTraces::record(const KJSObjectBase& value, UnitId owner, Aspect aspect, 
         touches.all.back().access |= access;
         return;
     }
-    m_units[m_current].touched.push_back(record);
+    currentUnit().touched.push_back(record);
     touches.all.append({m_current, m_pass, access});
-    if (owner >= 0 && owner != m_current)
-        ++m_units[owner].touchedByOthers;
 }
 
-bool KJSTraces::isSeparable(UnitId unit) const
+bool KJSTraces::collect(UnitId unit, std::vector<Record>& seen) const
 {
-    if (!m_traced)
+    const Unit& self = m_units[static_cast<std::size_t>(unit)];
+    if (self.spoiled)
         return false;
-    const Unit& self = m_units[unit];
-    if (self.touchedByOthers > 0 || self.spoiled)
-        return false;
+
+    // What the unit made, others may only read, and only once its passes are over: what it makes in them
+    // is not traced, so the state between its two passes is not known.
+    const int done = time(unit, Pass::Binding);
+    for (const Record location : self.owned) {
+        for (const Touch& touch : location->second.all) {
+            if ((touch.access & Write) || time(touch.unit, touch.pass) < done)
+                return false;
+        }
+        seen.push_back(location);
+    }
 
     for (const Record location : self.touched) {
         const Touches& touches = location->second;
         int first = INT_MAX;
+        int last = INT_MIN;
         std::uint8_t own = 0;
         for (const Touch& touch : touches.all) {
             if (touch.unit == unit) {
                 first = std::min(first, time(touch.unit, touch.pass));
+                last = std::max(last, time(touch.unit, touch.pass));
                 own |= touch.access;
             }
         }
         // Another's touch may come before this unit's; after it, only one that neither changes what this
         // one reads nor reads what it changes. Members added under different names do not meet; the same
-        // name meets under Aspect::Name, where a change is also a read.
+        // name meets under Aspect::Name, where a change is also a read. A read of what this unit changed
+        // is kept when it comes after all of this unit's touches and will find the same.
         const bool byName = location->first.aspect != Aspect::Members;
+        bool readsTheChange = false;
         const auto conflicts = [&](int when, std::uint8_t access) {
-            return when > first
-                   && (byName ? ((own | access) & Write) != 0
-                              : ((own & Write) && (access & Read)) || ((own & Read) && (access & Write)));
+            if (when < first)
+                return false;
+            const bool meets = byName
+                                   ? ((own | access) & Write) != 0
+                                   : ((own & Write) && (access & Read)) || ((own & Read) && (access & Write));
+            if (meets && !(access & Write) && when > last) {
+                readsTheChange = true;
+                return false;
+            }
+            return meets;
         };
         for (const Touch& touch : touches.all) {
             if (touch.unit != unit && conflicts(time(touch.unit, touch.pass), touch.access))
@@ -101,6 +144,44 @@ bool KJSTraces::isSeparable(UnitId unit) const
         if (touches.owner >= 0 && touches.owner != unit
             && (conflicts(time(touches.owner, Pass::Definition), kAny)
                 || conflicts(time(touches.owner, Pass::Binding), kAny)))
+            return false;
+        if (readsTheChange)
+            seen.push_back(location);
+    }
+    return true;
+}
+
+std::size_t KJSTraces::stateOf(Record record)
+{
+    const Location& location = record->first;
+    return location.value->stateDigest(location.aspect,
+                                       location.aspect == Aspect::Name ? &location.name : nullptr);
+}
+
+std::optional<KJSTraces::Seen> KJSTraces::separate(UnitId unit) const
+{
+    std::vector<Record> places;
+    if (!m_traced || !collect(unit, places))
+        return std::nullopt;
+    Seen seen;
+    for (const Record place : places)
+        seen.m_states.try_emplace(place, stateOf(place));
+    return seen;
+}
+
+bool KJSTraces::seeTheSame(UnitId unit, const Seen& before,
+                           const std::function<bool(const KJSObjectBase&)>& remade) const
+{
+    std::vector<Record> places;
+    if (!collect(unit, places))
+        return false;
+    // A place that others read only now that the unit changed it: what they read then is not known.
+    for (const Record place : places) {
+        if (!before.m_states.contains(place))
+            return false;
+    }
+    for (const auto& [place, state] : before.m_states) {
+        if (!remade(*place->first.value) || stateOf(place) != state)
             return false;
     }
     return true;
@@ -121,13 +202,9 @@ void KJSTraces::undo(UnitId unit)
         Touches& touches = location->second;
         const auto removed = std::remove_if(touches.all.begin(), touches.all.end(),
                                             [&](const Touch& touch) { return touch.unit == unit; });
-        if (touches.owner >= 0 && touches.owner != unit)
-            m_units[touches.owner].touchedByOthers -= static_cast<int>(touches.all.end() - removed);
         touches.all.erase(removed, touches.all.end());
-        if (touches.all.isEmpty()) {
-            const Location key = location->first; // not a reference into what erase ends
-            m_records.erase(key);
-        }
+        if (touches.all.isEmpty())
+            erase(location);
     }
     self.touched.clear();
     self.spoiled = false;

@@ -38,6 +38,16 @@ void KJSObjectBase::setProtoId(ObjectId id)
     m_protoId = id;
 }
 
+std::size_t KJSObjectBase::headerDigest() const
+{
+    return mixKey(m_protoId, static_cast<ValueKey>(m_unit));
+}
+
+std::size_t KJSObjectBase::stateDigest(Aspect, const QString*) const
+{
+    return headerDigest();
+}
+
 KJSObjectBase* KJSObjectBase::GetPrototype() const
 {
     return m_mgr.GetObject(m_protoId);
@@ -142,6 +152,21 @@ void KJSPropertyObject::append(KJSObjectBase* value)
     else if (m_alternatives.size() == kMaxAlternatives)
         m_alternatives.remove(0);
     m_alternatives.append(value);
+}
+
+std::size_t KJSPropertyObject::headerDigest() const
+{
+    return mixKey(mixKey(KJSObjectBase::headerDigest(), textKey(m_name)), m_fixed);
+}
+
+std::size_t KJSPropertyObject::stateDigest(Aspect aspect, const QString*) const
+{
+    std::size_t digest = headerDigest();
+    if (aspect == Aspect::Alternatives) {
+        for (const KJSObjectBase* const value : m_alternatives)
+            digest = mixKey(mixKey(digest, reinterpret_cast<std::uintptr_t>(value)), value->headerDigest());
+    }
+    return digest;
 }
 
 void KJSPropertyObject::CollectMembers(const QString& prefix, CompletionList& out)

@@ -3,6 +3,8 @@
 // Abstract values: what a name, a member or a call may hold. A value belongs to the manager that made it and
 // refers only to values of that manager, so values may form any cycle and all go at once. Null is no value.
 
+#include "analysis/inference/traces.h"
+
 #include <zodar/code_analyzer.h>
 #include <zodar/script_value.h>
 
@@ -52,13 +54,25 @@ public:
     void setProtoId(ObjectId id);
     // Whose passes made it.
     std::int32_t unit() const { return m_unit; }
+    ValueKey key() const { return m_key; }
     // Spares the busiest test of a value's class a dynamic_cast.
     virtual KJSPropertyObject* asProperty() { return nullptr; }
+
+    // What passes can have learnt of an aspect of the value, as one number, found without touching it: what
+    // they read of it through a trace, and what they read without one, such as its name and prototype.
+    virtual std::size_t stateDigest(Aspect aspect, const QString* name) const;
+    // After its unit's passes ran again and made it anew in its place: makes again what was made of it on
+    // first use before, since others may hold that.
+    virtual void remakeLazyParts() {}
+
+    // The parts of the state that are read without a trace.
+    virtual std::size_t headerDigest() const;
 
 protected:
     KJSObjectMgr& mgr() const { return m_mgr; }
 
 private:
+    friend class KJSObjectMgr; // gives the key
     // These two leave the prototype out.
     virtual KJSPropertyObject* findOwnMember(const QString&) { return nullptr; }
     virtual void collectOwnMembers(const QString&, CompletionList&) {}
@@ -68,6 +82,7 @@ private:
 
     ObjectId m_protoId;
     std::int32_t m_unit;
+    ValueKey m_key = 0;
     KJSObjectMgr& m_mgr;
 };
 
@@ -119,6 +134,7 @@ public:
     KJSPropertyObject* SetMember(const QString& name, KJSObjectBase* value, Assign how = Assign::Add,
                                  bool fixed = false) override;
     KJSPropertyObject* asProperty() override { return this; }
+    std::size_t stateDigest(Aspect aspect, const QString* name) const override;
 
     // A property adds all of its own. Each is held once, the latest last.
     void AddAlternative(KJSObjectBase* value, Assign how = Assign::Add);
@@ -131,6 +147,7 @@ public:
     bool isFixed() const { return m_fixed; }
 
 private:
+    std::size_t headerDigest() const override;
     void append(KJSObjectBase* value);
 
     QString m_name;
@@ -160,8 +177,10 @@ public:
     const Members& members();
     // As if the members had never been asked for.
     void unfill();
+    std::size_t stateDigest(Aspect aspect, const QString* name) const override;
 
 protected:
+    std::size_t headerDigest() const override;
     // Makes the members complete. It runs once, before they are first used.
     virtual void fill();
     void ensureFilled();
@@ -227,6 +246,7 @@ public:
 
 private:
     KJSObject* copyInto(KJSObjectMgr& target) override;
+    std::size_t headerDigest() const override;
 
     KJSScope* m_parent;
     KJSFunction* m_ownerFunction = nullptr;
@@ -248,6 +268,8 @@ public:
     // Rich text: optional parameters in italics, the active one in bold, a rest parameter after "...".
     QString SignatureText(int activeIndex, int depth);
 
+    // Its instance and prototype take the name, so it comes before them.
+    void setName(const QString& name);
     // Of the function's own prototype object, which is made on first use; so is the instance.
     ObjectId PrototypeId();
     void setPrototypeId(ObjectId id) { m_ownProtoId = id; }
@@ -274,6 +296,8 @@ private:
     KJSObject* copyInto(KJSObjectMgr& target) override;
     KJSPropertyObject* findOwnMember(const QString& name) override;
     void collectOwnMembers(const QString& prefix, CompletionList& out) override;
+    std::size_t headerDigest() const override;
+    void remakeLazyParts() override;
 
     KJSObject* m_instance = nullptr;
     ObjectId m_ownProtoId;
