@@ -3,6 +3,8 @@
 #include "analysis/inference/traces.h"
 #include "analysis/inference/values.h"
 
+#include <QScopedValueRollback>
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -54,44 +56,26 @@ public:
 
     // Inside its scope, the next value made has this key: for a part of a value that is made on first use,
     // whoever asks first, such as a function's prototype.
-    class Keyed
+    class Keyed : QScopedValueRollback<ValueKey>
     {
     public:
-        Keyed(KJSObjectMgr& mgr, ValueKey key) : m_mgr(mgr), m_saved(std::exchange(mgr.m_givenKey, key)) {}
-        Keyed(const Keyed&) = delete;
-        ~Keyed() { m_mgr.m_givenKey = m_saved; }
-
-    private:
-        KJSObjectMgr& m_mgr;
-        ValueKey m_saved;
+        Keyed(KJSObjectMgr& mgr, ValueKey key) : QScopedValueRollback(mgr.m_givenKey, key) {}
     };
 
     // The unit for which values are made now. A value that is made on first use for another, such as a
     // function's prototype, belongs to the other's unit.
     UnitId creator() const { return m_creator; }
-    class Making
+    class Making : QScopedValueRollback<UnitId>
     {
     public:
-        Making(KJSObjectMgr& mgr, UnitId unit) : m_mgr(mgr), m_saved(std::exchange(mgr.m_creator, unit)) {}
-        Making(const Making&) = delete;
-        ~Making() { m_mgr.m_creator = m_saved; }
-
-    private:
-        KJSObjectMgr& m_mgr;
-        UnitId m_saved;
+        Making(KJSObjectMgr& mgr, UnitId unit) : QScopedValueRollback(mgr.m_creator, unit) {}
     };
 
     // Inside its scope nothing is traced: what is made there is made alike whenever it is made.
-    class Untraced
+    class Untraced : QScopedValueRollback<KJSTraces*>
     {
     public:
-        explicit Untraced(KJSObjectMgr& mgr) : m_mgr(mgr), m_saved(std::exchange(mgr.m_traces, nullptr)) {}
-        Untraced(const Untraced&) = delete;
-        ~Untraced() { m_mgr.m_traces = m_saved; }
-
-    private:
-        KJSObjectMgr& m_mgr;
-        KJSTraces* m_saved;
+        explicit Untraced(KJSObjectMgr& mgr) : QScopedValueRollback(mgr.m_traces, nullptr) {}
     };
 
     // Notes that the passes read or changed an aspect of a value. True when they are tracing and the value
