@@ -113,12 +113,14 @@ public:
     // False when the text there is not that place.
     bool map(QString& frame, int end, int line, int column) const
     {
+        // The colons after the script's name and after the line.
+        constexpr int kColons = 2;
         const QString lineText = QString::number(line);
-        const int length = m_script.size() + lineText.size() + 2 + QString::number(column).size();
+        const int length = m_script.size() + lineText.size() + kColons + QString::number(column).size();
         const int start = end - length;
         if (start < 0 || (start > 0 && frame.at(start - 1) != u'(')
             || QStringView(frame).mid(start, m_script.size()) != m_script
-            || QStringView(frame).mid(start + m_script.size(), lineText.size() + 2)
+            || QStringView(frame).mid(start + m_script.size(), lineText.size() + kColons)
                    != QString(u':' + lineText + u':'))
             return false;
         int moduleLine = line - 1;
