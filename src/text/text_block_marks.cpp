@@ -16,6 +16,15 @@ void announceMarks(KZybCodeDocument& document)
     document.announce<NotifyId::CodeDocMarkersChanged>();
 }
 
+// A condition that holds where either holds; no condition holds always. Each stands on lines of its own, so
+// that a comment at its end ends there.
+nubo::vyx_wstring eitherCondition(const nubo::vyx_wstring& one, const nubo::vyx_wstring& other)
+{
+    if (one.empty() || other.empty() || one == other)
+        return one.empty() ? one : other;
+    return u"(" + one + u"\n) || (" + other + u"\n)";
+}
+
 } // namespace
 
 bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, const QString& condition)
@@ -51,6 +60,10 @@ bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, cons
     if (const KTextBlock placed = document->FindBlockByNumber(location.lineNumber);
         SUCCEEDED(result) && placed.isValid() && placed != line) {
         line._setBreakPoint(BreakPointStatus::None, {}, {});
+        // A line holds one breakpoint. One that the engine moves onto a line that has one joins it, so that
+        // it pauses where either would have.
+        if (placed.breakPointStatus() == BreakPointStatus::Enabled)
+            kept = eitherCondition(placed.breakPointCondition().toStdU16String(), kept);
         line = placed;
     }
     line._setBreakPoint(result == E_FAIL ? BreakPointStatus::None : status, kept,
@@ -69,7 +82,9 @@ void KTextBlock::_setBreakPoint(BreakPointStatus status, const nubo::vyx_wstring
     document->lineData(m_index).breakPoint = status;
     if (status == BreakPointStatus::Enabled) {
         const KBreakPointEntry fresh{.condition = condition, .line = blockNumber()};
-        marks.enabled.try_emplace(m_index, fresh).first->second.engineIds.insert(engineId);
+        KBreakPointEntry& entry = marks.enabled.try_emplace(m_index, fresh).first->second;
+        entry.condition = condition;
+        entry.engineIds.insert(engineId);
     }
     if (status == BreakPointStatus::Disabled)
         marks.disabled[m_index] = {blockNumber(), condition};

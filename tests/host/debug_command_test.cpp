@@ -119,6 +119,32 @@ TEST_F(DebugCommand, ASecondBreakpointOnALineIsRefused)
     }
 }
 
+// Before the script runs, a breakpoint on a comment waits where it was asked for; the engine then moves it
+// onto the line of code after it. When that line has one too, the one breakpoint there pauses where either
+// would.
+TEST_F(DebugCommand, BreakpointsThatTheEngineMovesOntoOneLinePauseWhereEitherHolds)
+{
+    const struct
+    {
+        const char* options;
+        const char* said;
+    } cases[] = {
+        {R"(--break "t:2:n == 1" --break "t:4:n == 3")", "1\n3\n"},
+        {R"(--break "t:4:n == 3" --break "t:2:n == 1")", "1\n3\n"},
+        {R"(--break "t:2:n == 2 // a comment" --break "t:4:n == 2")", "2\n"},
+        {R"(--break t:2 --break "t:4:n == 3")", "1\n2\n3\n"},
+    };
+    for (const auto& [options, said] : cases) {
+        QString expected;
+        for (const QString& value : QString(said).split(u'\n', Qt::SkipEmptyParts))
+            expected += "paused at t:4 in twice\n" + value + "\n";
+        const CommandResult result =
+            debug(options, "print n\ncontinue\nprint n\ncontinue\nprint n\ncontinue\n");
+        EXPECT_EQ(result.status, 0) << options;
+        EXPECT_EQ(result.err, expected) << options;
+    }
+}
+
 // The guard of a condition takes nothing from the macro: not the console that it silences, nor the names that
 // it uses for itself.
 TEST_F(DebugCommand, AConditionsGuardUsesNoneOfTheMacrosNames)
