@@ -288,6 +288,7 @@ TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
     folder.write("one.uf", "<document>" + form + "</document>");
     folder.write("unknown.xml", "<document>\n<name>p</name>\n<notes>x</notes>\n</document>");
     folder.write("again.xml", "<document>\n<extention a=\"1\"/>\n<extention a=\"2\"/>\n</document>");
+    folder.write("foreign.xml", "<?xml version=\"1.0\"?>\n<Document><name>p</name></Document>");
     folder.write("stale.xml",
                  "<document>\n<codemodule name=\"m\"><codetext>function f() {}</codetext></codemodule>\n"
                  "<functionsdata>\n<functiondata name=\"f\"/>\n<functiondata name=\"Gone\"/>\n"
@@ -299,6 +300,8 @@ TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
         {"pack unknown.xml", "unknown.xml:3: error: the unknown element <notes> would be lost"},
         {"pack again.xml one.uf", "again.xml:3: error: a second <extention> element would be lost"},
         {"pack stale.xml", "stale.xml:5: error: the data of \"Gone\" would be lost"},
+        {"pack foreign.xml",
+         "foreign.xml:2: error: the root element <Document> is not a project's, and would be lost"},
     };
     expectRefusedKeepingOut(cases);
     EXPECT_THAT(zodar("pack one.uf --output p.xml"), Prints(""));

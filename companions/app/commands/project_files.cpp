@@ -98,6 +98,7 @@ Element elementOf(const TiXmlElement& element)
 
 struct Outline
 {
+    std::optional<Element> root;
     QList<Element> top;          // the root's children
     QList<Element> functionData; // the entries of the function data
 };
@@ -109,6 +110,7 @@ Outline readOutline(const QString& path, const QByteArray& bytes)
     vrx::xml::Parse(bytes, document);
     Outline outline;
     if (const TiXmlElement* const root = document.RootElement()) {
+        outline.root = elementOf(*root);
         for (const TiXmlElement* const element : vrx::xml::ChildElements(*root)) {
             outline.top.append(elementOf(*element));
             if (element->ValueStr() != "functionsdata")
@@ -191,7 +193,13 @@ void checkDocumentIsKept(IKJSProject& project, const QString& document, const Ou
 {
     static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
     constexpr QStringView kMerged = u"functionsdata";
+    // The library reads another root as a project's, and writes its own.
+    constexpr QStringView kRoot = u"document";
 
+    if (outline.root && outline.root->tag != kRoot)
+        throw CommandError(
+            lineOf(document, outline.root->line),
+            QString("the root element <%1> is not a project's, and would be lost").arg(outline.root->tag));
     QStringList seen;
     for (const Element& element : outline.top) {
         const QString place = lineOf(document, element.line);
