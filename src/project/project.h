@@ -77,6 +77,9 @@ public:
     // An identifier that JavaScript does not reserve, nor the global object hold fixed, so that
     // `function NAME()` declares it.
     static bool IsMacroName(QStringView name);
+    // A macro name that no let, const or class at the top level of a code module holds, with which a
+    // function would keep the project's script from compiling.
+    bool CanDeclareMacro(QStringView name);
     // Shows the editor, and has it ask for the password if the project is locked. False when it stays so.
     bool ShowUnlocked();
 

@@ -2,6 +2,7 @@
 
 #include "analysis/syntax/characters.h"
 #include "analysis/syntax/token_tables.h"
+#include "analysis/syntax/top_level_names.h"
 #include "project/project.h"
 
 #include <zodar/recorder.h>
@@ -64,6 +65,16 @@ bool KZybProject::IsMacroName(QStringView name)
     return keyword == KJSLint::keywords().cend() || isContextualKeyword(*keyword);
 }
 
+bool KZybProject::CanDeclareMacro(QStringView name)
+{
+    if (!IsMacroName(name))
+        return false;
+    const QString word = *unescaped(name);
+    return std::ranges::none_of(codeModules(), [&](const ComPtr<KZybModuleCode>& module) {
+        return KJSLint::TopLevelLexicalNames(module->GetSyntaxTree()).contains(word);
+    });
+}
+
 const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)
 {
     const FunctionData* const data = dataOf(function);
@@ -111,7 +122,7 @@ bool KZybProject::RunMacroByShortcut(char16_t character)
 
 HRESULT KZybProject::StartRecording(const char16_t* name, const char16_t* description)
 {
-    if (!IsMacroName(name))
+    if (!CanDeclareMacro(name))
         return E_FAIL;
     const ComPtr self(this);
     if (!ShowUnlocked())

@@ -33,7 +33,10 @@ HRESULT KZybRecorder::StartMacro(IKJSProject* project, const char16_t* name, con
     if (!project)
         return E_FAIL;
     // The name is written as code, where anything else would break the whole project's script.
-    if (!KZybProject::IsMacroName(QStringView(name)))
+    auto* const ours = dynamic_cast<KZybProject*>(project);
+    if (!ours)
+        return E_FAIL;
+    if (!ours->CanDeclareMacro(QStringView(name)))
         return E_INVALIDARG;
     Stop();
 

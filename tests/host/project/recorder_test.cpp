@@ -86,6 +86,40 @@ TEST_F(Recording, TakesEveryNameThatATopLevelFunctionCanTakeInTheEngine)
         EXPECT_EQ(run(project, name), "1") << name;
 }
 
+// A function cannot share its name with a let, const or class of the top level, in any module: the whole
+// project's script would not compile.
+TEST_F(Recording, RefusesANameThatATopLevelDeclarationHolds)
+{
+    // The diagnostic would refuse a pattern at the top level, which the engine takes.
+    IKZYBSettings& settings = *ide.GetSettings();
+    const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
+    settings.SetDisallowInvalidExpressionInGlobal(false);
+    IKJSModuleCode& code = *Query<IKJSModuleCode>(modules.AddModule(ModuleType::Code, true));
+    code.GetDocument()->SetPlainText(
+        "let Taken = 1;\n"
+        "const {Short, key: Renamed, deep: [Deep, ...Rest], Defaulted = 2} = {deep: []};\n"
+        "class Klass {}\n"
+        "{ let Inner = 1; }\n"
+        "function Main() { return Taken; }\n");
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    for (const QString& name : QStringList{"Inner", "key", "deep"}) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), S_OK) << name;
+        recorder.RecordStep(u"return 1;");
+    }
+    recorder.Stop();
+
+    const QString text = TextOf(*project.GetMacroModule());
+    for (const QString& name :
+         QStringList{"Taken", "Short", "Renamed", "Deep", "Rest", "Defaulted", "Klass", "\\u0054aken"}) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), E_INVALIDARG) << name;
+        EXPECT_EQ(project.StartRecording(Utf16(name), nullptr), E_FAIL) << name;
+        EXPECT_EQ(TextOf(*project.GetMacroModule()), text) << name;
+    }
+    for (const QString& name : QStringList{"Inner", "key", "deep", "Main"})
+        EXPECT_EQ(run(project, name), "1") << name;
+    settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
+}
+
 TEST_F(Recorder, TakesBackContinuationsAndSteps)
 {
     recorder.RecordStep(u"a();\n\nb();");
