@@ -12,7 +12,9 @@ struct IKJSRecorder
 
     // Appends an empty macro to the project's macro module, and opens it for recording. E_INVALIDARG, and
     // nothing written, for a name that a function declared at the top level cannot take: one that is no
-    // identifier, a reserved word, or NaN, Infinity or undefined, which the global object holds fixed.
+    // identifier, a reserved word, NaN, Infinity or undefined, which the global object holds fixed, or one
+    // that a let, const or class at the top level of one of the project's code modules declares. E_FAIL for
+    // a project that is not the library's.
     virtual HRESULT StartMacro(IKJSProject* project, const char16_t* name, const char16_t* description) = 0;
     virtual HRESULT Stop() = 0;
 
