@@ -140,6 +140,10 @@ TEST_F(FileSystemObject, TakesOnlyRegularFilesAndNeverWaits)
         {R"([fs.existsSync("copy"), fs.stat("pipe").isFIFO(), fs.Exists("pipe")])", "false,true,true"},
         {R"(fs.copyFileSync("/proc/version", "version") && fs.ReadFile("version") == fs.ReadFile("/proc/version"))",
          "true"},
+        // These tell 4096 and 0, and hold other amounts: libuv would wait for the rest of the first.
+        {R"(["/sys/devices/system/cpu/online", "/proc/self/stat"].map(path =>
+                fs.copyFileSync(path, "made") && fs.ReadFile("made").length == fs.ReadFile(path).length))",
+         "true,true"},
     });
     EXPECT_TRUE(QFileInfo(folder.filePath("pipe")).exists());
     EXPECT_FALSE(QFileInfo(folder.filePath("pipe")).isFile());

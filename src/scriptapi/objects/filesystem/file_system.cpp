@@ -18,7 +18,9 @@
 
 #include <climits>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -179,8 +181,22 @@ HRESULT readBytes(const KMethodCall& call, const QString& path)
     return S_OK;
 }
 
-// A file below /proc or /sys that tells a size of 0, read to its end. libuv would copy only as much of it as
-// it tells, nothing, and give the copy the source's permissions, which for such files allow no writing.
+// Whether the file stands on a file system that makes a file's content when it is read, as those below /proc
+// and /sys are, whose files tell a size of 0 or 4096 whatever they hold. libuv copies as much as a file
+// tells, and waits for good for one that ends before.
+bool isMadeWhenRead(const QString& path)
+{
+    static constexpr decltype(statfs::f_type) kMadeWhenRead[] = {
+        PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,
+        SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, EFIVARFS_MAGIC,
+    };
+    struct statfs system = {};
+    return statfs(QFile::encodeName(path).constData(), &system) == 0
+           && std::ranges::find(kMadeWhenRead, system.f_type) != std::end(kMadeWhenRead);
+}
+
+// A file whose size may be untrue, read to its end. libuv would copy only as much of it as it tells, and give
+// the copy the source's permissions, which for such files often allow no writing.
 bool copyUntoldSize(const QString& source, const QByteArray& content, const QString& target, int flags)
 {
     constexpr int kKnownFlags = UV_FS_COPYFILE_EXCL | UV_FS_COPYFILE_FICLONE | UV_FS_COPYFILE_FICLONE_FORCE;
@@ -209,10 +225,15 @@ HRESULT copyFile(const KMethodCall& call, const QString& source)
         return call.returnBool(false);
 
     const int flags = call.has(2) ? call.arguments[2].ToI4() : 0;
-    const std::optional<QByteArray> untold =
-        QFileInfo(source).size() == 0 ? ReadFileContent(source) : std::nullopt;
-    if (untold && !untold->isEmpty())
-        return call.returnBool(copyUntoldSize(source, *untold, target, flags));
+    // One that tells 0 may hold more, and one whose content is made when read may hold anything.
+    const bool madeWhenRead = isMadeWhenRead(source);
+    if (madeWhenRead || QFileInfo(source).size() == 0) {
+        const std::optional<QByteArray> content = ReadFileContent(source);
+        if (!content)
+            return call.returnBool(false);
+        if (madeWhenRead || !content->isEmpty())
+            return call.returnBool(copyUntoldSize(source, *content, target, flags));
+    }
     return call.returnBool(
         KFsRequest().run(uv_fs_copyfile, source.toUtf8().constData(), target.toUtf8().constData(), flags));
 }
