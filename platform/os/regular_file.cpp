@@ -6,7 +6,9 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace os {
@@ -81,15 +83,32 @@ std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit)
     }
 }
 
+bool IsMadeWhenRead(int descriptor)
+{
+    static constexpr decltype(statfs::f_type) kMadeWhenRead[] = {
+        PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,
+        SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, EFIVARFS_MAGIC,
+    };
+    struct statfs system = {};
+    return fstatfs(descriptor, &system) == 0
+           && std::ranges::find(kMadeWhenRead, system.f_type) != std::end(kMadeWhenRead);
+}
+
+bool MayTellAnUntrueSize(int descriptor)
+{
+    struct stat status = {};
+    return fstat(descriptor, &status) == 0 && (status.st_size == 0 || IsMadeWhenRead(descriptor));
+}
+
 std::optional<qint64> RegularFileSize(const QString& path)
 {
     struct stat status = {};
     if (!isUsable(path) || stat(QFile::encodeName(path).constData(), &status) != 0
         || !S_ISREG(status.st_mode))
         return std::nullopt;
-    if (status.st_size > 0)
-        return status.st_size;
     const Descriptor file = OpenRegularFile(path, O_RDONLY);
+    if (status.st_size > 0 && !(file && IsMadeWhenRead(file.get())))
+        return status.st_size;
     const std::optional<QByteArray> content = file ? ReadToEnd(file.get(), kLongestUntoldSize) : std::nullopt;
     return content ? content->size() : 0;
 }

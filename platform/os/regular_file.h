@@ -27,8 +27,13 @@ constexpr qint64 kLongestUntoldSize = 64 << 20;
 // beyond the limit. Some files, such as those below /proc and /sys, tell a size of 0: this is how their
 // content is known.
 ZODAR_API std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit);
-// The size of a regular file, counted by reading for one that tells 0 and may be read. None for other kinds
-// of file.
+// Whether the descriptor's file system makes a file's content when it is read, as those below /proc and /sys
+// do: the size that such a file tells, often 0 or 4096, says nothing of what it holds.
+ZODAR_API bool IsMadeWhenRead(int descriptor);
+// Whether the size that the file tells may be untrue: it tells 0, or its content is made when it is read.
+ZODAR_API bool MayTellAnUntrueSize(int descriptor);
+// The size of a regular file, counted by reading for one that may tell an untrue size and may be read. None
+// for other kinds of file.
 ZODAR_API std::optional<qint64> RegularFileSize(const QString& path);
 
 } // namespace os

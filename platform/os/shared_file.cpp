@@ -99,13 +99,14 @@ std::optional<SharedFile> SharedFile::Open(const QString& path, Access access, A
         return std::nullopt;
 
     // What reads as one thing must also measure so, and such content may change between two reads.
-    struct stat status = {};
-    if (access.read && fstat(file.m_descriptor, &status) == 0 && status.st_size == 0) {
+    if (access.read && MayTellAnUntrueSize(file.m_descriptor)) {
         std::optional<QByteArray> content = ReadToEnd(file.m_descriptor, kLongestUntoldSize);
         if (!content || lseek(file.m_descriptor, 0, SEEK_SET) != 0)
             return std::nullopt;
         // A file that was only empty may have grown meanwhile.
-        if (!content->isEmpty() && fstat(file.m_descriptor, &status) == 0 && status.st_size == 0)
+        struct stat status = {};
+        if (IsMadeWhenRead(file.m_descriptor)
+            || (!content->isEmpty() && fstat(file.m_descriptor, &status) == 0 && status.st_size == 0))
             file.m_untoldContent = std::move(content);
     }
     return file;

@@ -375,9 +375,23 @@ TEST_F(Files, AreOnlyRegularFilesAndNothingWaits)
     EXPECT_EQ(QFileInfo("pipe").isFile(), false);
 }
 
-// Such files tell a size of 0, and yet have content.
-TEST_F(Files, ReadWhatFilesBelowProcHold)
+// Such files tell a size of 0, or 4096 below /sys, whatever content they have.
+TEST_F(Files, ReadWhatFilesBelowProcAndSysHold)
 {
+    for (const QString told : {"'/proc/version'", "'/sys/devices/system/cpu/online'"}) {
+        expectAll({
+            {"Open(" + told + ", '#4', jsInput), [LOF('#4'), FileLen(" + told
+                 + ")].map(size => size == "
+                   "FileSystem.ReadFile("
+                 + told + ").length)",
+             "[true,true]"},
+            {"LineInput('#4') + '\\n' == FileSystem.ReadFile(" + told + ")", "true"},
+            {"[EOF('#4'), Seek('#4') == LOF('#4') + 1]", "[1,true]"},
+            {"Close('#4')", "undefined"},
+            {"FileCopy(" + told + ", 'told'), FileLen('told') == FileLen(" + told + ")", "true"},
+            {"Kill('told')", "undefined"},
+        });
+    }
     const QString version = "'/proc/version'";
     expectAll({
         {"Open(" + version + ", '#1', jsInput), [LOF('#1') > 0, LOF('#1') == FileLen(" + version

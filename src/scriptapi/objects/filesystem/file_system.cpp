@@ -18,9 +18,8 @@
 
 #include <climits>
 
-#include <linux/magic.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 namespace {
 
@@ -181,20 +180,6 @@ HRESULT readBytes(const KMethodCall& call, const QString& path)
     return S_OK;
 }
 
-// Whether the file stands on a file system that makes a file's content when it is read, as those below /proc
-// and /sys are, whose files tell a size of 0 or 4096 whatever they hold. libuv copies as much as a file
-// tells, and waits for good for one that ends before.
-bool isMadeWhenRead(const QString& path)
-{
-    static constexpr decltype(statfs::f_type) kMadeWhenRead[] = {
-        PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,
-        SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, EFIVARFS_MAGIC,
-    };
-    struct statfs system = {};
-    return statfs(QFile::encodeName(path).constData(), &system) == 0
-           && std::ranges::find(kMadeWhenRead, system.f_type) != std::end(kMadeWhenRead);
-}
-
 // A file whose size may be untrue, read to its end. libuv would copy only as much of it as it tells, and give
 // the copy the source's permissions, which for such files often allow no writing.
 bool copyUntoldSize(const QString& source, const QByteArray& content, const QString& target, int flags)
@@ -226,7 +211,8 @@ HRESULT copyFile(const KMethodCall& call, const QString& source)
 
     const int flags = call.has(2) ? call.arguments[2].ToI4() : 0;
     // One that tells 0 may hold more, and one whose content is made when read may hold anything.
-    const bool madeWhenRead = isMadeWhenRead(source);
+    const os::Descriptor opened = os::OpenRegularFile(source, O_RDONLY);
+    const bool madeWhenRead = opened && os::IsMadeWhenRead(opened.get());
     if (madeWhenRead || QFileInfo(source).size() == 0) {
         const std::optional<QByteArray> content = ReadFileContent(source);
         if (!content)
