@@ -141,8 +141,8 @@ TEST_F(FileSystemObject, TakesOnlyRegularFilesAndNeverWaits)
         {R"(fs.copyFileSync("/proc/version", "version") && fs.ReadFile("version") == fs.ReadFile("/proc/version"))",
          "true"},
         // These tell 4096 and 0, and hold other amounts: libuv would wait for the rest of the first.
-        {R"(["/sys/devices/system/cpu/online", "/proc/self/stat"].map(path =>
-                fs.copyFileSync(path, "made") && fs.ReadFile("made").length == fs.ReadFile(path).length))",
+        {R"(["/sys/devices/system/cpu/online", "/proc/sys/kernel/ostype"].map((path, index) =>
+                fs.copyFileSync(path, "made" + index) && fs.ReadFile("made" + index) == fs.ReadFile(path)))",
          "true,true"},
     });
     EXPECT_TRUE(QFileInfo(folder.filePath("pipe")).exists());
