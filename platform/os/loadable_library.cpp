@@ -1,6 +1,7 @@
 #include <os/loadable_library.h>
 
 #include <os/regular_file.h>
+#include <os/transfer.h>
 
 #include <QFile>
 
@@ -106,21 +107,6 @@ QStringList namedInputs(const QByteArray& script)
     return inputs;
 }
 
-// Up to `limit` bytes from the start.
-QByteArray readHead(int descriptor, qint64 limit)
-{
-    QByteArray head(static_cast<int>(limit), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < head.size()) {
-        const ssize_t read = TEMP_FAILURE_RETRY(::read(descriptor, head.data() + done, head.size() - done));
-        if (read <= 0)
-            break;
-        done += read;
-    }
-    head.truncate(static_cast<int>(done));
-    return head;
-}
-
 // One name's resolution. Each file is visited once, by its identity, so that scripts that name each other or
 // themselves, however often, cost no more than the files they name.
 class Resolution
@@ -140,7 +126,10 @@ public:
         if (!content || fstat(content.get(), &opened) != 0 || opened.st_dev != named.st_dev
             || opened.st_ino != named.st_ino)
             return {};
-        const QByteArray head = readHead(content.get(), kLongestScript + 1);
+        const std::optional<QByteArray> read = ReadUpTo(content.get(), kLongestScript + 1);
+        if (!read)
+            return {};
+        const QByteArray& head = *read;
         if (isOwnSharedObject(head))
             return file;
         if (head.startsWith(ELFMAG) || head.contains('\0') || head.size() > kLongestScript)

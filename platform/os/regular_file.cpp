@@ -1,5 +1,7 @@
 #include <os/regular_file.h>
 
+#include <os/transfer.h>
+
 #include <QFile>
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 
 namespace os {
 namespace {
-
-constexpr int kChunk = 1 << 16;
 
 bool isUsable(const QString& path)
 {
@@ -63,24 +63,6 @@ bool IsOtherKindOfFile(const QString& path)
     struct stat status = {};
     return isUsable(path) && stat(QFile::encodeName(path).constData(), &status) == 0
            && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit)
-{
-    QByteArray bytes;
-    for (;;) {
-        const int before = bytes.size();
-        const qint64 room = std::min<qint64>(kChunk, limit + 1 - before);
-        bytes.resize(before + static_cast<int>(room));
-        const ssize_t read = TEMP_FAILURE_RETRY(::read(descriptor, bytes.data() + before, room));
-        if (read < 0)
-            return std::nullopt;
-        bytes.resize(before + static_cast<int>(read));
-        if (bytes.size() > limit)
-            return std::nullopt;
-        if (read == 0)
-            return bytes;
-    }
 }
 
 bool IsMadeWhenRead(int descriptor)

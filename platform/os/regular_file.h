@@ -23,10 +23,6 @@ ZODAR_API bool IsOtherKindOfFile(const QString& path);
 // Far more than any file below /proc or /sys holds, and enough to take in one that tells no size.
 constexpr qint64 kLongestUntoldSize = 64 << 20;
 
-// What reading from the descriptor's position to its end gives, up to `limit` bytes; nothing on an error or
-// beyond the limit. Some files, such as those below /proc and /sys, tell a size of 0: this is how their
-// content is known.
-ZODAR_API std::optional<QByteArray> ReadToEnd(int descriptor, qint64 limit);
 // Whether the descriptor's file system makes a file's content when it is read, as those below /proc and /sys
 // do: the size that such a file tells, often 0 or 4096, says nothing of what it holds.
 ZODAR_API bool IsMadeWhenRead(int descriptor);

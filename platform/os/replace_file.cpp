@@ -1,5 +1,7 @@
 #include <os/replace_file.h>
 
+#include <os/transfer.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,7 +13,6 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -119,13 +120,13 @@ private:
 FileReplacement::FileReplacement(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar::Null)) {
-        m_error = ENOENT;
+        m_error = {ENOENT};
         return;
     }
     const Destination destination = followLinks(QFile::encodeName(path));
     m_target = destination.path;
     if (m_target.isEmpty()) {
-        fail();
+        fail(nullptr);
         return;
     }
     if (destination.descriptor >= 0) {
@@ -142,14 +143,14 @@ FileReplacement::FileReplacement(const QString& path)
         if (errno == ENOENT)
             writeBeside();
         else
-            fail();
+            fail("lstat");
     } else if (S_ISDIR(status.st_mode)) {
-        m_error = EISDIR;
+        m_error = {EISDIR};
     } else if (!S_ISREG(status.st_mode)) {
         writeInto();
     } else if (faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) != 0) {
         // A file that may not be written is not replaced either.
-        fail();
+        fail("faccessat");
     } else {
         writeBeside();
     }
@@ -166,26 +167,40 @@ void FileReplacement::writeInto()
 {
     // Without a reader a pipe refuses at once, instead of waiting for one.
     m_file = Descriptor(open(m_target.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    const int flags = m_file ? fcntl(m_file.get(), F_GETFL) : -1;
-    if (flags >= 0 && fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) == 0)
+    if (!m_file) {
+        fail("open");
+        struct stat status = {};
+        if (m_error.number == ENXIO && stat(m_target.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            m_error = {kNoReader};
         return;
-    fail();
-    struct stat status = {};
-    if (m_error == ENXIO && stat(m_target.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
-        m_error = kNoReader;
+    }
+    const int flags = fcntl(m_file.get(), F_GETFL);
+    if (flags < 0 || fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        fail("fcntl");
 }
 
 // Opening the link again would open another file, or none: a descriptor that the caller closed may since
-// stand for something else that is open for reading only, and a socket cannot be opened at all.
+// stand for something else that is open for reading only, and a socket cannot be opened at all. A regular
+// file that is not appended to ends where the new content ends, so that nothing of the old is left after it.
 void FileReplacement::writeThrough(int descriptor)
 {
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
-        errno = EBADF;
-    else if (flags >= 0)
-        m_file = Descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (flags < 0) {
+        fail("fcntl");
+        return;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        m_error = {EBADF};
+        return;
+    }
+    m_file = Descriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    struct stat status = {};
     if (!m_file)
-        fail();
+        fail("fcntl");
+    else if (fstat(m_file.get(), &status) != 0)
+        fail("fstat");
+    else
+        m_endsWithContent = S_ISREG(status.st_mode) && (flags & O_APPEND) == 0;
 }
 
 // The new file has the old one's permissions and owner, or those of any new file.
@@ -203,7 +218,7 @@ void FileReplacement::writeBeside()
     }
     if (!m_file) {
         m_copy.clear();
-        fail();
+        fail("open");
         return;
     }
 
@@ -212,13 +227,13 @@ void FileReplacement::writeBeside()
         // Only a privileged process may give a file away; for others the owner is theirs already.
         [[maybe_unused]] const int owned = fchown(m_file.get(), old.st_uid, old.st_gid);
         if (fchmod(m_file.get(), old.st_mode & kPermissionBits) != 0)
-            fail();
+            fail("fchmod");
     }
 }
 
-bool FileReplacement::fail()
+bool FileReplacement::fail(const char* call)
 {
-    m_error = errno;
+    m_error = SystemError::Last(call);
     m_file = Descriptor();
     return false;
 }
@@ -228,38 +243,35 @@ bool FileReplacement::Write(const QByteArray& bytes)
     if (!m_file)
         return false;
     const BrokenPipeAsError guard;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written =
-            TEMP_FAILURE_RETRY(write(m_file.get(), bytes.constData() + done, bytes.size() - done));
-        // A descriptor of the caller's may be one that does not wait.
-        pollfd writable = {m_file.get(), POLLOUT, 0};
-        if (written < 0 && errno == EAGAIN && TEMP_FAILURE_RETRY(poll(&writable, 1, -1)) >= 0)
-            continue;
-        if (written < 0)
-            return fail();
-        done += written;
-    }
-    return true;
+    return WriteFully(m_file.get(), bytes) || fail("write");
 }
 
 bool FileReplacement::Commit()
 {
     if (!m_file)
         return false;
-    const int file = m_file.release();
-    if (m_copy.isEmpty())
-        return close(file) == 0 || fail();
+    if (m_copy.isEmpty()) {
+        const off_t end = m_endsWithContent ? lseek(m_file.get(), 0, SEEK_CUR) : 0;
+        if (end < 0)
+            return fail("lseek");
+        if (m_endsWithContent && ftruncate(m_file.get(), end) != 0)
+            return fail("ftruncate");
+        return close(m_file.release()) == 0 || fail("close");
+    }
     // The content is on the disk before it has the name, so that no crash leaves a short file under it.
-    const bool synced = fsync(file) == 0;
-    if (close(file) != 0 || !synced || rename(m_copy.constData(), m_target.constData()) != 0)
-        return fail();
+    if (fsync(m_file.get()) != 0)
+        return fail("fsync");
+    if (close(m_file.release()) != 0)
+        return fail("close");
+    if (rename(m_copy.constData(), m_target.constData()) != 0)
+        return fail("rename");
     m_copy.clear();
     return true;
 }
 
 QString FileReplacement::ErrorString() const
 {
-    return m_error == kNoReader ? QStringLiteral("nothing reads from it") : qt_error_string(m_error);
+    return m_error.number == kNoReader ? QStringLiteral("nothing reads from it") : m_error.Text();
 }
 
 struct FileReplacements::Entry
@@ -288,9 +300,29 @@ QString identityOf(const QByteArray& destination)
     return real.isEmpty() ? QString() : real + u'/' + QFile::decodeName(destination.mid(folder.size()));
 }
 
-// A second name for the file, or where the system has no such thing, a copy. Empty, with errno, when neither
-// can be made.
-QByteArray keepOld(const QByteArray& file)
+// Copies from one descriptor's position to the other until the end of the first. `error` says why not.
+bool copyToEnd(int from, int to, SystemError& error)
+{
+    constexpr qint64 kChunk = 1 << 16;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = ReadFully(from, chunk.data(), kChunk);
+        if (read < 0) {
+            error = SystemError::Last("read");
+            return false;
+        }
+        if (!WriteFully(to, chunk.constData(), read)) {
+            error = SystemError::Last("write");
+            return false;
+        }
+        if (read < kChunk)
+            return true;
+    }
+}
+
+// A second name for the file, or where the system has no such thing, a copy on the disk. Empty, with `error`
+// set, when neither can be made; nothing is left behind then.
+QByteArray keepOld(const QByteArray& file, SystemError& error)
 {
     const QByteArray folder = folderOf(file);
     const QByteArray backup = folder + '.' + file.mid(folder.size()) + ".old."
@@ -299,31 +331,26 @@ QByteArray keepOld(const QByteArray& file)
         return backup;
     const Descriptor old(open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status = {};
-    if (!old || fstat(old.get(), &status) != 0)
+    if (!old || fstat(old.get(), &status) != 0) {
+        error = SystemError::Last(old ? "fstat" : "open");
         return {};
-    const Descriptor copy(
-        open(backup.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777));
-    if (!copy)
-        return {};
-    for (;;) {
-        char chunk[1 << 16];
-        const ssize_t read = TEMP_FAILURE_RETRY(::read(old.get(), chunk, sizeof chunk));
-        ssize_t written = 0;
-        while (read > 0 && written < read) {
-            const ssize_t step = TEMP_FAILURE_RETRY(write(copy.get(), chunk + written, read - written));
-            if (step < 0)
-                break;
-            written += step;
-        }
-        if (read == 0 && fsync(copy.get()) == 0)
-            return backup;
-        if (read < 0 || written < read) {
-            const int reason = errno;
-            unlink(backup.constData());
-            errno = reason;
-            return {};
-        }
     }
+    Descriptor copy(
+        open(backup.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777));
+    if (!copy) {
+        error = SystemError::Last("open");
+        return {};
+    }
+    if (copyToEnd(old.get(), copy.get(), error)) {
+        if (fsync(copy.get()) != 0)
+            error = SystemError::Last("fsync");
+        else if (close(copy.release()) != 0)
+            error = SystemError::Last("close");
+        else
+            return backup;
+    }
+    unlink(backup.constData());
+    return {};
 }
 
 } // namespace
@@ -369,10 +396,10 @@ bool FileReplacements::Commit()
             continue;
         const QByteArray& target = entry->replacement.m_target;
         struct stat status = {};
-        if (lstat(target.constData(), &status) == 0 && (entry->backup = keepOld(target)).isEmpty()) {
-            const QString reason = qt_error_string(errno);
+        SystemError error;
+        if (lstat(target.constData(), &status) == 0 && (entry->backup = keepOld(target, error)).isEmpty()) {
             restore();
-            return fail(*entry, reason);
+            return fail(*entry, error.Text());
         }
         if (!entry->replacement.Commit()) {
             restore();

@@ -2,6 +2,7 @@
 
 #include <com/export.h>
 #include <os/descriptor.h>
+#include <os/system_error.h>
 
 #include <QString>
 
@@ -14,8 +15,9 @@ namespace os {
 // goes to a new file beside it, which takes its place only when all of it is there, so a failure leaves what
 // was there. Anything else that can be written, such as a device, a pipe or /dev/stdout, is written into, and
 // is never replaced; one of this process's descriptors, as /dev/stdout, /dev/fd/N and /proc/self/fd/N name
-// them, is written through, if it is open for writing. Symbolic links are followed: the file that a link
-// names changes, and the link stays.
+// them, is written through, if it is open for writing, and a regular file that it holds and does not append
+// to then ends where the new content ends. Symbolic links are followed: the file that a link names changes,
+// and the link stays.
 class ZODAR_API FileReplacement
 {
 public:
@@ -29,7 +31,7 @@ public:
     bool Write(const QByteArray& bytes);
     // Puts the new file in place. False when that failed, or when an earlier step had.
     bool Commit();
-    // Why the last step failed.
+    // Why the last step failed, and the system call that failed.
     QString ErrorString() const;
 
 private:
@@ -38,12 +40,13 @@ private:
     void writeInto();
     void writeThrough(int descriptor);
     void writeBeside();
-    bool fail();
+    bool fail(const char* call);
 
     QByteArray m_target; // the path, with its links followed
     QByteArray m_copy;   // the new file beside it; empty when the target is written into
     Descriptor m_file;
-    int m_error = 0;
+    bool m_endsWithContent = false; // the target is cut off where the new content ends
+    SystemError m_error;
 };
 
 // New content for several paths, which all take it or none does. Each file is written beside itself, as
@@ -65,7 +68,7 @@ public:
     // False when a file could not take its place, or a pipe or a device could not take its content; the files
     // are then as they were.
     bool Commit();
-    // The path of the last step that failed, and why it did.
+    // The path of the last step that failed, and why it did, with the system call that failed.
     QString FailedPath() const { return m_failedPath; }
     QString ErrorString() const { return m_error; }
 

@@ -1,6 +1,7 @@
 #include <os/shared_file.h>
 
 #include <os/regular_file.h>
+#include <os/transfer.h>
 
 #include <QFile>
 
@@ -65,22 +66,6 @@ bool share(int descriptor, SharedFile::Access access, SharedFile::Access shared)
         announce(descriptor, rule.own, access.read);
         return !isClaimedByOthers(descriptor, rule.opposed);
     });
-}
-
-// Repeats `transfer(done)` until `count` bytes have moved or it moves none. Nothing on an error.
-template <class Transfer>
-std::optional<int> transferAll(int count, Transfer transfer)
-{
-    int done = 0;
-    while (done < count) {
-        const ssize_t moved = TEMP_FAILURE_RETRY(transfer(done));
-        if (moved < 0)
-            return std::nullopt;
-        if (moved == 0)
-            break;
-        done += static_cast<int>(moved);
-    }
-    return done;
 }
 
 } // namespace
@@ -162,28 +147,24 @@ std::optional<QByteArray> SharedFile::ReadAt(qint64 offset, int count) const
     if (m_untoldContent)
         return offset < m_untoldContent->size() ? m_untoldContent->mid(static_cast<int>(offset), count)
                                                 : QByteArray();
-    QByteArray bytes(count, Qt::Uninitialized);
-    const std::optional<int> read = transferAll(count, [&](int done) {
-        return pread(m_descriptor, bytes.data() + done, count - done, offset + done);
-    });
-    if (!read)
+    if (offset < 0)
         return std::nullopt;
-    bytes.truncate(*read);
+    QByteArray bytes(count, Qt::Uninitialized);
+    const qint64 read = ReadFully(m_descriptor, bytes.data(), count, offset);
+    if (read < 0)
+        return std::nullopt;
+    bytes.truncate(static_cast<int>(read));
     return bytes;
 }
 
 bool SharedFile::WriteAt(qint64 offset, const QByteArray& bytes)
 {
-    return bytes.size() == transferAll(bytes.size(), [&](int done) {
-               return pwrite(m_descriptor, bytes.constData() + done, bytes.size() - done, offset + done);
-           });
+    return offset >= 0 && WriteFully(m_descriptor, bytes.constData(), bytes.size(), offset);
 }
 
 bool SharedFile::Write(const QByteArray& bytes)
 {
-    return bytes.size() == transferAll(bytes.size(), [&](int done) {
-               return write(m_descriptor, bytes.constData() + done, bytes.size() - done);
-           });
+    return WriteFully(m_descriptor, bytes);
 }
 
 } // namespace os

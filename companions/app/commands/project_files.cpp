@@ -4,6 +4,8 @@
 #include "commands/module_file_lines.h"
 
 #include <os/descriptor.h>
+#include <os/system_error.h>
+#include <os/transfer.h>
 #include <suite/xml.h>
 #include <zodar/function.h>
 
@@ -17,28 +19,56 @@
 #include <cerrno>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// No input file is read beyond this, so that one that never ends, such as a pipe fed for good, is refused.
+constexpr qint64 kLongestInput = qint64(64) << 20;
+
 QString lineOf(const QString& path, qint64 line)
 {
     return path + u':' + QString::number(line);
 }
 
+[[noreturn]] void throwUnreadable(const QString& path, const os::SystemError& error)
+{
+    throw CommandError(path, "cannot be read: " + error.Text());
+}
+
+// A folder or a character device is refused before it is opened: opening a device may do what the device
+// does, and reading one such as /dev/zero never ends. A pipe is read, and waited for. What takes the name
+// meanwhile is judged again by what was opened.
+void checkInputKind(const QString& path, const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        throw CommandError(path, "is a folder");
+    if (S_ISCHR(status.st_mode))
+        throw CommandError(path, "is a device, not a file");
+}
+
 QByteArray readFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
-        throw CommandError(path, "is a folder");
-    if (!file.open(QIODevice::ReadOnly))
-        throw CommandError(path, "cannot be read: " + file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError)
-        throw CommandError(path, "cannot be read: " + file.errorString());
-    return bytes;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (stat(name.constData(), &status) == 0)
+        checkInputKind(path, status);
+    const os::Descriptor file(open(name.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!file)
+        throwUnreadable(path, os::SystemError::Last("open"));
+    if (fstat(file.get(), &status) != 0)
+        throwUnreadable(path, os::SystemError::Last("fstat"));
+    checkInputKind(path, status);
+    std::optional<QByteArray> bytes = os::ReadToEnd(file.get(), kLongestInput);
+    if (!bytes && errno == EFBIG)
+        throw CommandError(
+            path, QString("is longer than %1 MiB, which no project comes near").arg(kLongestInput >> 20));
+    if (!bytes)
+        throwUnreadable(path, os::SystemError::Last("read"));
+    return *std::move(bytes);
 }
 
 void checkText(const QString& path, const QByteArray& bytes)
@@ -228,26 +258,20 @@ public:
           m_path(m_folder.filePath("module." + QFileInfo(path).suffix()))
     {
         const QByteArray target = QStringLiteral("/proc/self/fd/%1").arg(m_memory.get()).toUtf8();
-        if (!m_folder.isValid() || !m_memory || !writeAll(bytes)
-            || symlink(target.constData(), QFile::encodeName(m_path).constData()) != 0)
-            throw CommandError(path, "cannot be read: " + qt_error_string(errno));
+        // A limit on the size of files, such as `ulimit -f` sets, holds for this one too.
+        if (!m_folder.isValid())
+            throw CommandError(path, "cannot be read: " + m_folder.errorString());
+        if (!m_memory)
+            throwUnreadable(path, os::SystemError::Last("memfd_create"));
+        if (!os::WriteFully(m_memory.get(), bytes))
+            throwUnreadable(path, os::SystemError::Last("write"));
+        if (symlink(target.constData(), QFile::encodeName(m_path).constData()) != 0)
+            throwUnreadable(path, os::SystemError::Last("symlink"));
     }
 
     const QString& path() const { return m_path; }
 
 private:
-    // A limit on the size of files, such as `ulimit -f` sets, holds for this one too.
-    bool writeAll(const QByteArray& bytes) const
-    {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t written = write(m_memory.get(), bytes.constData() + done, bytes.size() - done);
-            if (written < 0 && errno != EINTR)
-                return false;
-            done += std::max<ssize_t>(written, 0);
-        }
-        return true;
-    }
-
     QTemporaryDir m_folder;
     os::Descriptor m_memory;
     QString m_path;

@@ -1,15 +1,14 @@
 #include "commands/commands.h"
 #include "commands/project_files.h"
 
-#include <os/regular_file.h>
 #include <os/replace_file.h>
+#include <os/transfer.h>
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -56,8 +55,7 @@ std::optional<QByteArray> exportModule(IKJSProject& project, IKJSModuleBase& mod
     }
     if (lseek(memory.get(), 0, SEEK_SET) != 0)
         return std::nullopt;
-    // As much as a QByteArray can hold.
-    return os::ReadToEnd(memory.get(), std::numeric_limits<int>::max() - 1);
+    return os::ReadToEnd(memory.get(), os::kMostBytes);
 }
 
 // All modules' files are written, or none is: a failure leaves every file in the folder as it was. A module's
