@@ -40,6 +40,38 @@ QByteArray document(const QByteArrayList& moduleNames)
     return "<document>" + modules + "</document>";
 }
 
+// Each name below the folder, hidden ones too, with where it leads and what it holds.
+QStringList everythingIn(const QString& folder)
+{
+    QStringList names;
+    for (QDirIterator entry(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+         entry.hasNext();) {
+        const QString path = entry.next();
+        names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
+    }
+    names.sort();
+    return names;
+}
+
+// The command in `folder`, with the calls named failing for every file below `below`, as
+// tests/failing_calls makes them fail.
+CommandResult runWithFailingCalls(const QStringList& calls, const QString& below, const QString& arguments,
+                                  const QString& folder)
+{
+    const QStringList environment = {
+        "LD_PRELOAD=" + BuildPath("tests/libfailing_calls.so"),
+        "ZODAR_FAILING_CALLS=" + calls.join(u','),
+        "ZODAR_FAILING_BELOW=" + QFileInfo(below).canonicalFilePath(),
+        // The sanitizers' runtime would rather come first.
+        "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
+    };
+    return RunProgram("/usr/bin/env",
+                      environment + QStringList{vrx::dirs::launchExePath()}
+                          + QProcess::splitCommand(arguments),
+                      {}, folder);
+}
+
 // The command with a socket for its stdout, as a service manager's journal gives one: its status, and what
 // came through the socket.
 std::pair<int, QByteArray> runWithSocketForStdout(const QStringList& arguments, const QString& folder)
@@ -145,19 +177,7 @@ TEST_F(StorageCommand, UnpacksNoTwoModulesIntoOneFile)
         return link(QFile::encodeName(folder.filePath(target)), QFile::encodeName(folder.filePath(name)))
                == 0;
     };
-    // Each name, hidden ones too, with what it holds.
-    const auto everything = [this] {
-        QStringList names;
-        for (QDirIterator entry(folder.path(),
-                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDirIterator::Subdirectories);
-             entry.hasNext();) {
-            const QString path = entry.next();
-            names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
-        }
-        names.sort();
-        return names;
-    };
+    const auto everything = [this] { return everythingIn(folder.path()); };
     const std::vector<std::function<bool()>> cases = {
         [&] { return folder.write("out/B.js", "old B").size() && linked("B.js", "out/A.js"); },
         [&] { return linked("B.js", "out/A.js"); },
@@ -332,4 +352,148 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
     EXPECT_THAT(zodar("set DisAllowIdRedeclaration true"),
                 FailsWith(2, settings + ": error: the setting cannot be stored: Is a directory"));
     QDir().rmdir(settings);
+}
+
+// Every call that packing and unpacking make on their files fails, alone and beside another: the inputs' and
+// the outputs', or the outputs' only. Where the command cannot do without the call it ends with status 2,
+// names the call, and leaves the folder as it was, with no hidden file; where it can, as without hard links,
+// it does its work.
+TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
+{
+    const QStringList calls = {"open", "read", "write", "fsync", "link", "rename", "ftruncate"};
+    std::vector<QStringList> failing;
+    for (qsizetype first = 0; first < calls.size(); ++first) {
+        failing.push_back({calls[first]});
+        for (qsizetype second = first + 1; second < calls.size(); ++second)
+            failing.push_back({calls[first], calls[second]});
+    }
+    folder.write("p.xml", document({"A", "B"}));
+    folder.write("A.js", "function A() {}");
+    ASSERT_THAT(zodar("unpack p.xml --output unpacked"), Prints(""));
+    ASSERT_THAT(zodar("pack A.js --output packed.xml"), Prints(""));
+
+    const struct
+    {
+        const char* arguments;
+        QStringList results; // what "out" holds afterwards, as the command run without failures leaves it
+        bool readsWhatItReplaces; // as it copies a file that it cannot give a second name
+    } commands[] = {
+        {"pack A.js --output out/p.xml", {"p.xml"}, false},
+        {"unpack p.xml --output out", {"A.js", "B.js"}, true},
+    };
+    const QMap<QString, QString> expected = {{"p.xml", folder.read("packed.xml")},
+                                             {"A.js", folder.read("unpacked/A.js")},
+                                             {"B.js", folder.read("unpacked/B.js")}};
+    for (const auto& [arguments, results, readsWhatItReplaces] : commands) {
+        for (const bool inputsFail : {true, false}) {
+            for (const QStringList& calls : failing) {
+                SCOPED_TRACE(
+                    QString("%1, %2 failing for %3")
+                        .arg(arguments, calls.join(" and "), inputsFail ? "all files" : "the outputs")
+                        .toStdString());
+                QDir(folder.filePath("out")).removeRecursively();
+                QDir(folder.path()).mkpath("out");
+                for (const QString& name : results)
+                    folder.write("out/" + name, "old " + name.toUtf8());
+                const QStringList before = everythingIn(folder.path());
+                const auto has = [&](const char* call) { return calls.contains(call); };
+                const bool fails = has("open") || has("write") || has("fsync") || has("rename")
+                                   || (has("read") && (inputsFail || (readsWhatItReplaces && has("link"))));
+
+                const CommandResult result = runWithFailingCalls(
+                    calls, inputsFail ? folder.path() : folder.filePath("out"), arguments, folder.path());
+                if (fails) {
+                    EXPECT_EQ(result.status, 2);
+                    EXPECT_TRUE(std::ranges::any_of(calls, [&](const QString& call) {
+                        return result.err.contains("(" + call + ")\n");
+                    })) << result.err;
+                    EXPECT_EQ(everythingIn(folder.path()), before);
+                    continue;
+                }
+                EXPECT_THAT(result, Prints(""));
+                EXPECT_EQ(
+                    QDir(folder.filePath("out"))
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                    results);
+                for (const QString& name : results)
+                    EXPECT_EQ(folder.read("out/" + name), expected[name]) << name;
+            }
+        }
+    }
+}
+
+// Neither a device nor a pipe that never ends can keep the command reading: a device is refused at once, and
+// a file is read no further than any project could reach.
+TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
+{
+    constexpr qint64 kLongest = qint64(64) << 20;
+    for (const char* name : {"zero.js", "zero.xml"})
+        QFile::link("/dev/zero", folder.filePath(name));
+    QFile::link("/dev/urandom", folder.filePath("random.js"));
+    QFile::link("/dev/null", folder.filePath("null.uf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("endless.js")), 0600), 0);
+    QFile longest(folder.write("longest.js", ""));
+    ASSERT_TRUE(longest.resize(kLongest));
+    QFile longer(folder.write("longer.xml", ""));
+    ASSERT_TRUE(longer.resize(kLongest + 1));
+    QProcess writer;
+    writer.setWorkingDirectory(folder.path());
+    writer.start("/bin/sh", {"-c", "exec cat /dev/zero > endless.js"});
+    ASSERT_TRUE(writer.waitForStarted());
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"pack zero.js --output out", "zero.js: error: is a device, not a file"},
+        {"run random.js", "random.js: error: is a device, not a file"},
+        {"unpack zero.xml --output out", "zero.xml: error: is a device, not a file"},
+        {"check null.uf", "null.uf: error: is a device, not a file"},
+        {"list endless.js", "endless.js: error: is longer than 64 MiB"},
+        {"pack longer.xml --output out", "longer.xml: error: is longer than 64 MiB"},
+        {"pack longest.js --output out", "longest.js:1: error: this is not UTF-8 text"},
+    };
+    for (const auto& [arguments, message] : cases)
+        EXPECT_THAT(zodar(arguments), FailsWith(2, message)) << arguments;
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("out")));
+    writer.kill();
+    writer.waitForFinished();
+}
+
+// Through a descriptor, a regular file that is not appended to ends where the project ends, so that no old
+// tail is left after it.
+TEST_F(StorageCommand, AFileThatADescriptorHoldsEndsWhereTheProjectEnds)
+{
+    folder.write("A.js", "function A() {}");
+    ASSERT_THAT(zodar("pack A.js --output packed.xml"), Prints(""));
+    const QByteArray project = folder.read("packed.xml");
+    const QByteArray old = QByteArray("<!-- an old and longer project -->\n").repeated(50);
+    const struct
+    {
+        const char* redirection;
+        QByteArray expected;
+    } cases[] = {
+        {"--output /dev/stdout 1<>p.xml", project},
+        {"--output /dev/fd/3 3<>p.xml", project},
+        {"--output /proc/self/fd/3 3<>p.xml", project},
+        {"--output /dev/stdout 1>>p.xml", old + project},
+    };
+    for (const auto& [redirection, expected] : cases) {
+        folder.write("p.xml", old);
+        const CommandResult result = RunProgram(
+            "/bin/sh",
+            {"-c", QString(R"(exec "$0" pack A.js %1)").arg(redirection), vrx::dirs::launchExePath()}, {},
+            folder.path());
+        EXPECT_EQ(result.status, 0) << redirection << result.err;
+        EXPECT_EQ(folder.read("p.xml"), expected) << redirection;
+        if (expected == project)
+            EXPECT_THAT(zodar("list p.xml"), Prints("A:1: A()\n")) << redirection;
+    }
+
+    folder.write("p.xml", old);
+    const CommandResult cut = RunProgram(
+        "/usr/bin/env",
+        {"LD_PRELOAD=" + BuildPath("tests/libfailing_calls.so"), "ZODAR_FAILING_CALLS=ftruncate",
+         "ZODAR_FAILING_BELOW=" + QFileInfo(folder.path()).canonicalFilePath(),
+         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0", "/bin/sh",
+         "-c", R"(exec "$0" pack A.js --output /dev/fd/3 3<>p.xml)", vrx::dirs::launchExePath()},
+        {}, folder.path());
+    EXPECT_THAT(cut, FailsWith(2, "/dev/fd/3: error: cannot be written: Input/output error (ftruncate)"));
 }

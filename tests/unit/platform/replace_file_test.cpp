@@ -79,7 +79,7 @@ TEST(ReplaceFile, LeavesTheOldFileWhenTheNewOneCannotBeWritten)
         return replaced(path);
     }();
 
-    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(error, "File too large (write)");
     EXPECT_EQ(folder.read("kept"), "old");
     EXPECT_EQ(namesIn(folder.path()), QStringList{"kept"});
 }
@@ -99,7 +99,7 @@ TEST(ReplaceFile, WritesIntoPipesAndDevices)
     ASSERT_TRUE(reader);
     for (const char* name : {"pipe", "to pipe", "null"})
         EXPECT_EQ(replaced(folder.filePath(name)), "") << name;
-    EXPECT_EQ(replaced(folder.filePath("full")), "No space left on device");
+    EXPECT_EQ(replaced(folder.filePath("full")), "No space left on device (write)");
 
     char received[2 * sizeof kContent] = {};
     EXPECT_EQ(read(reader.get(), received, sizeof received), 2 * (sizeof kContent - 1));
@@ -119,7 +119,7 @@ TEST(ReplaceFile, FailsWithoutEndingTheProcessWhenTheReaderHasGone)
     os::FileReplacement replacement(pipe);
     reader = os::Descriptor();
     EXPECT_FALSE(replacement.Write(kContent));
-    EXPECT_EQ(replacement.ErrorString(), "Broken pipe");
+    EXPECT_EQ(replacement.ErrorString(), "Broken pipe (write)");
 
     sigset_t pending;
     sigpending(&pending);
@@ -161,4 +161,33 @@ TEST(ReplaceFiles, AllOrNone)
     EXPECT_FALSE(replacements.Add(folder.filePath("./a"), kContent));
     EXPECT_TRUE(replacements.ErrorString().startsWith("it leads to the same file as"))
         << replacements.ErrorString();
+}
+
+// A regular file behind one of this process's descriptors is written at the descriptor's position, and ends
+// there afterwards, unless it is appended to.
+TEST(ReplaceFile, CutsAFileThatItsDescriptorHoldsWhereTheContentEnds)
+{
+    const ScratchFolder folder;
+    const QByteArray old = "old content, longer than the new one";
+    const struct
+    {
+        int flags;
+        off_t position;
+        QByteArray expected;
+    } cases[] = {
+        {O_RDWR, 0, kContent},
+        {O_WRONLY, 4, old.left(4) + kContent},
+        {O_WRONLY | O_APPEND, 0, old + kContent},
+    };
+    for (const auto& [flags, position, expected] : cases) {
+        for (const char* link : {"/proc/self/fd/%1", "/dev/fd/%1"}) {
+            const QString path = folder.write("file", old);
+            const os::Descriptor file(open(QFile::encodeName(path), flags));
+            ASSERT_TRUE(file);
+            ASSERT_EQ(lseek(file.get(), position, SEEK_SET), position);
+            EXPECT_EQ(replaced(QString(link).arg(file.get())), "") << link;
+            EXPECT_EQ(folder.read("file"), expected) << link << " " << flags;
+            EXPECT_EQ(namesIn(folder.path()), QStringList{"file"});
+        }
+    }
 }
