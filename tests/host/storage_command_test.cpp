@@ -54,9 +54,9 @@ QStringList everythingIn(const QString& folder)
     return names;
 }
 
-// The command in `folder`, with the calls named failing for every file below `below`, as
+// A program and its arguments, run in `folder` with the calls named failing for every file below `below`, as
 // tests/failing_calls makes them fail.
-CommandResult runWithFailingCalls(const QStringList& calls, const QString& below, const QString& arguments,
+CommandResult runWithFailingCalls(const QStringList& calls, const QString& below, const QStringList& program,
                                   const QString& folder)
 {
     const QStringList environment = {
@@ -66,10 +66,7 @@ CommandResult runWithFailingCalls(const QStringList& calls, const QString& below
         // The sanitizers' runtime would rather come first.
         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0",
     };
-    return RunProgram("/usr/bin/env",
-                      environment + QStringList{vrx::dirs::launchExePath()}
-                          + QProcess::splitCommand(arguments),
-                      {}, folder);
+    return RunProgram("/usr/bin/env", environment + program, {}, folder);
 }
 
 // The command with a socket for its stdout, as a service manager's journal gives one: its status, and what
@@ -401,7 +398,9 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
                                    || (has("read") && (inputsFail || (readsWhatItReplaces && has("link"))));
 
                 const CommandResult result = runWithFailingCalls(
-                    calls, inputsFail ? folder.path() : folder.filePath("out"), arguments, folder.path());
+                    calls, inputsFail ? folder.path() : folder.filePath("out"),
+                    QStringList{vrx::dirs::launchExePath()} + QProcess::splitCommand(arguments),
+                    folder.path());
                 if (fails) {
                     EXPECT_EQ(result.status, 2);
                     EXPECT_TRUE(std::ranges::any_of(calls, [&](const QString& call) {
@@ -488,12 +487,9 @@ TEST_F(StorageCommand, AFileThatADescriptorHoldsEndsWhereTheProjectEnds)
     }
 
     folder.write("p.xml", old);
-    const CommandResult cut = RunProgram(
-        "/usr/bin/env",
-        {"LD_PRELOAD=" + BuildPath("tests/libfailing_calls.so"), "ZODAR_FAILING_CALLS=ftruncate",
-         "ZODAR_FAILING_BELOW=" + QFileInfo(folder.path()).canonicalFilePath(),
-         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0", "/bin/sh",
-         "-c", R"(exec "$0" pack A.js --output /dev/fd/3 3<>p.xml)", vrx::dirs::launchExePath()},
-        {}, folder.path());
+    const CommandResult cut = runWithFailingCalls(
+        {"ftruncate"}, folder.path(),
+        {"/bin/sh", "-c", R"(exec "$0" pack A.js --output /dev/fd/3 3<>p.xml)", vrx::dirs::launchExePath()},
+        folder.path());
     EXPECT_THAT(cut, FailsWith(2, "/dev/fd/3: error: cannot be written: Input/output error (ftruncate)"));
 }
