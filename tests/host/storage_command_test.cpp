@@ -357,12 +357,12 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
 // it does its work.
 TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
 {
-    const QStringList calls = {"open", "read", "write", "fsync", "link", "rename", "ftruncate"};
+    const QStringList made = {"open", "read", "write", "fsync", "link", "rename", "ftruncate"};
     std::vector<QStringList> failing;
-    for (qsizetype first = 0; first < calls.size(); ++first) {
-        failing.push_back({calls[first]});
-        for (qsizetype second = first + 1; second < calls.size(); ++second)
-            failing.push_back({calls[first], calls[second]});
+    for (qsizetype first = 0; first < made.size(); ++first) {
+        failing.push_back({made[first]});
+        for (qsizetype second = first + 1; second < made.size(); ++second)
+            failing.push_back({made[first], made[second]});
     }
     folder.write("p.xml", document({"A", "B"}));
     folder.write("A.js", "function A() {}");
@@ -399,7 +399,7 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
 
                 const CommandResult result = runWithFailingCalls(
                     calls, inputsFail ? folder.path() : folder.filePath("out"),
-                    QStringList{vrx::dirs::launchExePath()} + QProcess::splitCommand(arguments),
+                    QStringList{vrx::dirs::launchExePath()} + QProcess::splitCommand(QString(arguments)),
                     folder.path());
                 if (fails) {
                     EXPECT_EQ(result.status, 2);
@@ -482,8 +482,9 @@ TEST_F(StorageCommand, AFileThatADescriptorHoldsEndsWhereTheProjectEnds)
             folder.path());
         EXPECT_EQ(result.status, 0) << redirection << result.err;
         EXPECT_EQ(folder.read("p.xml"), expected) << redirection;
-        if (expected == project)
+        if (expected == project) {
             EXPECT_THAT(zodar("list p.xml"), Prints("A:1: A()\n")) << redirection;
+        }
     }
 
     folder.write("p.xml", old);

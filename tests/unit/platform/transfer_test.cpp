@@ -27,7 +27,7 @@ Pipe makePipe(int flags = 0)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | flags) != 0)
-        return {};
+        return {os::Descriptor(), os::Descriptor()};
     return {os::Descriptor(ends[0]), os::Descriptor(ends[1])};
 }
 
