@@ -1,5 +1,7 @@
 #include <os/service_process.h>
 
+#include <os/transfer.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -19,33 +21,22 @@ namespace {
 constexpr int kChildSocket = STDERR_FILENO + 1;
 constexpr std::uint32_t kMaxMessageSize = 1 << 30;
 
-template <class Byte, class Move>
-bool transfer(Move move, int socket, Byte* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t count = TEMP_FAILURE_RETRY(move(socket, data, size, MSG_NOSIGNAL));
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= count;
-    }
-    return true;
-}
-
 bool sendMessage(int socket, const QByteArray& message)
 {
     const std::uint32_t size = message.size();
     const QByteArray framed = QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + message;
-    return transfer(send, socket, framed.data(), framed.size());
+    return SendFully(socket, framed.constData(), framed.size());
 }
 
+// Nothing when the peer has gone, even in the middle of a message.
 std::optional<QByteArray> receiveMessage(int socket)
 {
     std::uint32_t size = 0;
-    if (!transfer(recv, socket, reinterpret_cast<char*>(&size), sizeof size) || size > kMaxMessageSize)
+    if (ReadFully(socket, reinterpret_cast<char*>(&size), sizeof size) != sizeof size
+        || size > kMaxMessageSize)
         return std::nullopt;
     QByteArray message(static_cast<int>(size), Qt::Uninitialized);
-    return transfer(recv, socket, message.data(), size) ? std::optional(message) : std::nullopt;
+    return ReadFully(socket, message.data(), size) == size ? std::optional(message) : std::nullopt;
 }
 
 } // namespace

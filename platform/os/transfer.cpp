@@ -5,6 +5,7 @@
 #include <climits>
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace os {
@@ -30,6 +31,24 @@ ssize_t stepOnce(int descriptor, short ready, Step step)
     }
 }
 
+// Moves all `count` bytes: `put(done, size)` moves up to `size` of them, from the one after the first `done`.
+template <class Put>
+bool putAll(int descriptor, qint64 count, Put put)
+{
+    for (qint64 done = 0; done < count;) {
+        const auto size = static_cast<size_t>(std::min(count - done, kLargestStep));
+        const ssize_t written = stepOnce(descriptor, POLLOUT, [&] { return put(done, size); });
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 qint64 ReadFully(int descriptor, char* buffer, qint64 count, off_t offset)
@@ -52,21 +71,16 @@ qint64 ReadFully(int descriptor, char* buffer, qint64 count, off_t offset)
 
 bool WriteFully(int descriptor, const char* bytes, qint64 count, off_t offset)
 {
-    for (qint64 done = 0; done < count;) {
-        const auto size = static_cast<size_t>(std::min(count - done, kLargestStep));
-        const ssize_t written = stepOnce(descriptor, POLLOUT, [&] {
-            return offset < 0 ? write(descriptor, bytes + done, size)
-                              : pwrite(descriptor, bytes + done, size, offset + done);
-        });
-        if (written < 0)
-            return false;
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += written;
-    }
-    return true;
+    return putAll(descriptor, count, [&](qint64 done, size_t size) {
+        return offset < 0 ? write(descriptor, bytes + done, size)
+                          : pwrite(descriptor, bytes + done, size, offset + done);
+    });
+}
+
+bool SendFully(int socket, const char* bytes, qint64 count)
+{
+    return putAll(socket, count,
+                  [&](qint64 done, size_t size) { return send(socket, bytes + done, size, MSG_NOSIGNAL); });
 }
 
 std::optional<QByteArray> ReadUpTo(int descriptor, qint64 count)

@@ -23,6 +23,8 @@ inline bool WriteFully(int descriptor, const QByteArray& bytes)
 {
     return WriteFully(descriptor, bytes.constData(), bytes.size());
 }
+// As WriteFully, into a socket, whose peer that has gone gives EPIPE and no signal.
+ZODAR_API bool SendFully(int socket, const char* bytes, qint64 count);
 
 // As many bytes as a QByteArray can hold.
 constexpr qint64 kMostBytes = 0x7FFFF000;
