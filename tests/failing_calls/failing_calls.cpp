@@ -1,7 +1,7 @@
 // Stands between a program and the C library, and makes some calls fail for the files below one folder, as a
 // failing disk or a file system without hard links would. ZODAR_FAILING_CALLS names the calls, separated by
 // commas; ZODAR_FAILING_BELOW names the folder. A call that fails sets EIO, and link sets EPERM, as the
-// system does where hard links are not allowed.
+// system does where hard links are not allowed. "write:0" makes a write take nothing, as if it had succeeded.
 
 #include <cerrno>
 #include <climits>
@@ -63,6 +63,12 @@ bool holdsFileBelow(int descriptor)
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
     char target[PATH_MAX] = {};
     return readlink(link, target, sizeof target - 1) > 0 && isBelow(target);
+}
+
+// Whether the call moves nothing instead of doing its work.
+bool movesNothing(std::string_view call, bool applies)
+{
+    return applies && isNamed(std::string(call) + ":0");
 }
 
 bool fails(std::string_view call, bool applies)
@@ -137,6 +143,8 @@ ssize_t read(int descriptor, void* buffer, size_t count)
 ssize_t write(int descriptor, const void* bytes, size_t count)
 {
     static auto* const next = real<ssize_t(int, const void*, size_t)>("write");
+    if (movesNothing("write", holdsFileBelow(descriptor)))
+        return 0;
     return fails("write", holdsFileBelow(descriptor)) ? -1 : next(descriptor, bytes, count);
 }
 

@@ -352,9 +352,9 @@ TEST_F(StorageCommand, AFailedWriteSaysWhy)
 }
 
 // Every call that packing and unpacking make on their files fails, alone and beside another: the inputs' and
-// the outputs', or the outputs' only. Where the command cannot do without the call it ends with status 2,
-// names the call, and leaves the folder as it was, with no hidden file; where it can, as without hard links,
-// it does its work.
+// the outputs', or the outputs' only; and a write takes nothing. Where the command cannot do without the call
+// it ends with status 2, names the call, and leaves the folder as it was, with no hidden file; where it can,
+// as without hard links, it does its work.
 TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
 {
     const QStringList made = {"open", "read", "write", "fsync", "link", "rename", "ftruncate"};
@@ -364,6 +364,7 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
         for (qsizetype second = first + 1; second < made.size(); ++second)
             failing.push_back({made[first], made[second]});
     }
+    failing.push_back({"write:0"});
     folder.write("p.xml", document({"A", "B"}));
     folder.write("A.js", "function A() {}");
     ASSERT_THAT(zodar("unpack p.xml --output unpacked"), Prints(""));
@@ -393,7 +394,9 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
                 for (const QString& name : results)
                     folder.write("out/" + name, "old " + name.toUtf8());
                 const QStringList before = everythingIn(folder.path());
-                const auto has = [&](const char* call) { return calls.contains(call); };
+                const auto has = [&](const QString& call) {
+                    return calls.contains(call) || calls.contains(call + ":0");
+                };
                 const bool fails = has("open") || has("write") || has("fsync") || has("rename")
                                    || (has("read") && (inputsFail || (readsWhatItReplaces && has("link"))));
 
@@ -404,7 +407,7 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
                 if (fails) {
                     EXPECT_EQ(result.status, 2);
                     EXPECT_TRUE(std::ranges::any_of(calls, [&](const QString& call) {
-                        return result.err.contains("(" + call + ")\n");
+                        return result.err.contains("(" + call.section(u':', 0, 0) + ")\n");
                     })) << result.err;
                     EXPECT_EQ(everythingIn(folder.path()), before);
                     continue;
