@@ -258,11 +258,11 @@ public:
           m_path(m_folder.filePath("module." + QFileInfo(path).suffix()))
     {
         const QByteArray target = QStringLiteral("/proc/self/fd/%1").arg(m_memory.get()).toUtf8();
-        // A limit on the size of files, such as `ulimit -f` sets, holds for this one too.
         if (!m_folder.isValid())
             throw CommandError(path, "cannot be read: " + m_folder.errorString());
         if (!m_memory)
             throwUnreadable(path, os::SystemError::Last("memfd_create"));
+        // A limit on the size of files, such as `ulimit -f` sets, holds for this one too.
         if (!os::WriteFully(m_memory.get(), bytes))
             throwUnreadable(path, os::SystemError::Last("write"));
         if (symlink(target.constData(), QFile::encodeName(m_path).constData()) != 0)
