@@ -325,7 +325,7 @@ bool copyToEnd(int from, int to, SystemError& error)
 QByteArray keepOld(const QByteArray& file, SystemError& error)
 {
     const QByteArray folder = folderOf(file);
-    const QByteArray backup = folder + '.' + file.mid(folder.size()) + ".old."
+    QByteArray backup = folder + '.' + file.mid(folder.size()) + ".old."
                               + QByteArray::number(QRandomGenerator::global()->generate(), 36);
     if (link(file.constData(), backup.constData()) == 0)
         return backup;
