@@ -326,7 +326,7 @@ QByteArray keepOld(const QByteArray& file, SystemError& error)
 {
     const QByteArray folder = folderOf(file);
     QByteArray backup = folder + '.' + file.mid(folder.size()) + ".old."
-                              + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+                        + QByteArray::number(QRandomGenerator::global()->generate(), 36);
     if (link(file.constData(), backup.constData()) == 0)
         return backup;
     const Descriptor old(open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
