@@ -26,11 +26,11 @@ inline bool WriteFully(int descriptor, const QByteArray& bytes)
 // As WriteFully, into a socket, whose peer that has gone gives EPIPE and no signal.
 ZODAR_API bool SendFully(int socket, const char* bytes, qint64 count);
 
-// As many bytes as a QByteArray can hold.
+// Nearly as many bytes as a QByteArray can hold.
 constexpr qint64 kMostBytes = 0x7FFFF000;
 
-// Up to `count` bytes from the descriptor's position, fewer only at the end of the file. None, with errno, on
-// an error.
+// Up to `count` bytes from the descriptor's position, and never more than kMostBytes; fewer only at the end
+// of the file. None, with errno, on an error.
 ZODAR_API std::optional<QByteArray> ReadUpTo(int descriptor, qint64 count);
 // What reading from the descriptor's position to its end gives. None on an error, with errno, and with EFBIG
 // for a file that goes on past `limit` bytes, which is read no further; the limit is below kMostBytes. Some
