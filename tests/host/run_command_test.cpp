@@ -138,6 +138,21 @@ TEST_F(RunCommand, PrintsBigIntsWhole)
             << value;
     }
     EXPECT_EQ(run("function Main() { return 10n ** 30n; }").out, "1000000000000000000000000000000\n");
+
+    // In an array or an object, each is a number, as JSON would write it if it could; async or not.
+    const std::pair<const char*, const char*> containers[] = {
+        {"[1, 2n ** 100n]", "[1,1267650600228229401496703205376]"},
+        {"{d: 7n, e: [-(2n ** 64n)], f: '7n'}", R"({"d":7,"e":[-18446744073709551616],"f":"7n"})"},
+        {"[-5n, 2n ** 63n]", "[-5,9223372036854775808]"},
+        {"{toJSON: () => 3n}", "3"},
+    };
+    for (const auto& [value, printed] : containers) {
+        for (const char* kind : {"", "async "}) {
+            EXPECT_THAT(run(QString("%1function Main() { return %2; }").arg(kind, value).toUtf8()),
+                        Prints(QString(printed) + '\n'))
+                << kind << value;
+        }
+    }
 }
 
 TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)
