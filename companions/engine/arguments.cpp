@@ -52,8 +52,8 @@ NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8
 
         const auto object = call[index].As<v8::Object>();
         if (isReference(realm, object)) {
-            m_values[slot] =
-                ToNative(realm, Check(object->Get(realm.context(), valueName(realm))), BufferAs::Object, wide);
+            m_values[slot] = ToNative(realm, Check(object->Get(realm.context(), valueName(realm))),
+                                      BufferAs::Object, wide);
             m_references.emplace_back(slot, object);
         } else if (loose && !object->IsArrayBufferView()) {
             slot = expandOptions(object, slot);

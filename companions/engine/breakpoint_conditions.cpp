@@ -79,7 +79,7 @@ void BreakpointConditions::report(v8::Isolate* isolate, int number, v8::Local<v8
         return;
     const QString text = "the breakpoint's condition threw " + shown(isolate, exception);
     try {
-        realm->host()->OnUncaughtException(Utf16(text), &watched->place);
+        realm->host()->OnUncaughtException(MakeBstr(text).get(), &watched->place);
     } catch (...) {
         // V8's frames lie between here and anybody who could handle it.
         qWarning("zodar: a receiver of an exception has thrown one");

@@ -57,7 +57,7 @@ public:
         }
         return done;
     }
-    bool Notify281(const char16_t* text) override { return m_root->Notify281(text); }
+    bool Notify281(BSTR text) override { return m_root->Notify281(text); }
     bool ShowAt(const char16_t* first, const char16_t* second) override
     {
         return m_root->ShowAt(first, second);
@@ -76,7 +76,7 @@ private:
 struct Exceptions final : IZYBExecuteHandle
 {
     HRESULT OnMessage(const char16_t*) override { return S_OK; }
-    void OnException(const char16_t* message, const V8ExceptionDetail*) override
+    void OnException(BSTR message, const V8ExceptionDetail*) override
     {
         texts.append(QStringView(message).toString());
     }

@@ -105,6 +105,30 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
     EXPECT_THAT(zodar("list named.js"), Prints("n\\x1b[2J:2: Main()\n"));
 }
 
+// A zero unit cuts no text short. What the macro prints reaches stdout as it is; all that the command says on
+// stderr has it escaped, as the marks that reorder a line and the separators that end one. "@" stands for a
+// zero here.
+TEST_F(RunCommand, TextsCrossWhole)
+{
+    const auto zeros = [](QString text) { return text.replace(u'@', QChar(u'\0')); };
+    folder.write("t.js", R"(function Main() {
+        Console.log("x\0yz"); Debug.Print("a\0b", "c"); console.log("c\0d");
+        MsgBox("a\0bc\u202e", jsOKOnly, "t\0itle");
+        Console.log(InputBox("p\0r\u2066", "ti\0tle", "d\0ef"));
+        Console.log(InputBox("again"));
+        throw new Error("e\0r\u2028r\u200f");
+    })");
+    const CommandResult result = zodar("run t.js", QByteArray("an\0swer\n\n", 9));
+    EXPECT_EQ(result.out, zeros("x@yz\na@b           c\nc@d\nan@swer\n\n"));
+    EXPECT_THAT(result.err,
+                Says("t\\x00itle: a\\x00bc\\u202e\nti\\x00tle: p\\x00r\\u2066 [d\\x00ef] \nagain \n"
+                     "t:6:9: error: Error: e\\x00r\\u2028r\\u200f\n"));
+
+    folder.write("d.js", "function Main() {\n  return 1;\n}");
+    EXPECT_THAT(zodar("debug d.js", "print 'a\\0\\u202e\\u2029b'\nquit\n"),
+                Converses("", "paused at d:2 in Main\na\\x00\\u202e\\u2029b\n"));
+}
+
 TEST_F(RunCommand, FailuresSayWhatAndWhere)
 {
     const std::tuple<const char*, int, const char*> cases[] = {

@@ -7,8 +7,8 @@
 
 #include <com/date.h>
 #include <os/file_attributes.h>
-#include <os/removal.h>
 #include <os/regular_file.h>
+#include <os/removal.h>
 #include <os/shared_file.h>
 #include <zodar/api_service.h>
 

@@ -180,7 +180,8 @@ TEST_F(Files, AreNotRemovedWhileOpen)
 {
     expectAll({{"Open('a', '#1', jsAppend), Write('#1', 'x')", "undefined"}});
     for (const char* pattern : {"a", "*"})
-        EXPECT_EQ(evaluate(QString("Kill('%1')").arg(pattern)), "error: Error: Kill removes nothing, since a is open");
+        EXPECT_EQ(evaluate(QString("Kill('%1')").arg(pattern)),
+                  "error: Error: Kill removes nothing, since a is open");
     evaluate("Write('#1', 'y'), Close('#1')");
     EXPECT_EQ(folder.read("a"), "\"x\"\r\n\"y\"\r\n");
     expectAll({{"Kill('a'), Dir('a')", ""}});
@@ -207,7 +208,8 @@ TEST_F(Files, AreKilledAllOrNone)
         QDir().mkdir("shut");
         folder.write("shut/a", "kept");
         QFile::setPermissions("shut", QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_EQ(evaluate("Kill('shut/*')"), "error: Error: Kill removes nothing, since shut/a cannot be removed");
+        EXPECT_EQ(evaluate("Kill('shut/*')"),
+                  "error: Error: Kill removes nothing, since shut/a cannot be removed");
         QFile::setPermissions("shut", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(folder.read("shut/a"), "kept");
     }
