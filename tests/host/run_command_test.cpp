@@ -125,8 +125,9 @@ TEST_F(RunCommand, TextsCrossWhole)
                      "t:6:9: error: Error: e\\x00r\\u2028r\\u200f\n"));
 
     folder.write("d.js", "function Main() {\n  return 1;\n}");
-    EXPECT_THAT(zodar("debug d.js", "print 'a\\0\\u202e\\u2029b'\nquit\n"),
-                Converses("", "paused at d:2 in Main\na\\x00\\u202e\\u2029b\n"));
+    EXPECT_THAT(
+        zodar("debug d.js", "print 'a\\0\\u202e\\u2029b'\nprint (console.warn('w\\0\\x1b'), 1)\nquit\n"),
+        Converses("", "paused at d:2 in Main\na\\x00\\u202e\\u2029b\nw\\x00\\x1b\n1\n"));
 }
 
 TEST_F(RunCommand, FailuresSayWhatAndWhere)
