@@ -52,7 +52,7 @@ public:
     bool OnNotify(zutNotify* notify) override;
 
     bool AllowLibrary(const QString& name) override;
-    bool SetBreakPoint(const QString& place) override { return AddBreakPoint(m_ide, place).has_value(); }
+    bool SetBreakPoint(const QString& place) override { return m_prompt.addPendingBreakPoint(place); }
     void ReportError(const QString& message) override { report(nullptr, 0, 0, message); }
     void ReportErrorAt(IKJSModuleCode& module, int line, int column, const QString& message) override
     {
