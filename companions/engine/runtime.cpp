@@ -202,6 +202,8 @@ void Runtime::finishOutermostCall()
 
 void Runtime::endStop()
 {
+    // A condition that was stopped did not see its end.
+    m_inspector->conditions().end(isolate());
     m_rejections.clear();
     m_stopping = false;
     isolate()->CancelTerminateExecution();
