@@ -181,7 +181,8 @@ using NotifyRecord = typename NotifyTraits<id>::Record;
 
 // clang-format off
 ZODAR_NOTIFY_RECORD(ProjectOpened, zutNotfiyArg1<int>); // the active module's id, or -1
-// The texts of these three are BSTRs, which may hold zero units: BstrView reads them whole.
+// The texts of OutputText, MessageBox, InputBox and ScriptException are BSTRs, which may hold zero units:
+// BstrView reads them whole.
 ZODAR_NOTIFY_RECORD(OutputText, zutNotfiyArg1<BSTR>);
 ZODAR_NOTIFY_RECORD(WindowVisibilityChanged, zutNotfiyArg1<int>);
 ZODAR_NOTIFY_RECORD(ShowAtRequested, zutNotfiyArg2<const char16_t*, const char16_t*>);
@@ -205,7 +206,6 @@ ZODAR_NOTIFY_RECORD(MessageBox, zutNotfiyArg4<BSTR, BSTR, std::uint32_t, int*>);
 ZODAR_NOTIFY_RECORD(InputBox, zutNotfiyArg6<BSTR*, BSTR, BSTR, BSTR, int, int>);
 ZODAR_NOTIFY_RECORD(ConfirmLibraryLoad, zutNotfiyArg2<bool*, const char16_t*>); // the answer, the path
 ZODAR_NOTIFY_RECORD(DocumentDamaged, zutNotfiyArg1<DocumentDamages>);
-// The message is a BSTR.
 ZODAR_NOTIFY_RECORD(ScriptException, zutNotfiyArg2<BSTR, const V8ExceptionDetail*>);
 ZODAR_NOTIFY_RECORD(DiagnosticViolated, zutNotfiyArg1<const KJSLint::SyntaxException*>);
 ZODAR_NOTIFY_RECORD(CodeDocUndoAvailable, zutNotfiyArg1<bool>);
