@@ -39,19 +39,21 @@ void assignThrough(Realm& realm, const VARIANT& reference, KJSVariant value)
 
 } // namespace
 
-NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8::Value>& call, bool loose)
+NativeArguments::NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8::Value>& call, bool loose,
+                                 WideBigInt wide)
     : m_realm(realm), m_values(call.Length())
 {
     for (int index = 0, slot = 0; index < call.Length(); ++index, ++slot) {
         if (StoreNumber(call[index], m_values[slot]))
             continue;
-        m_values[slot] = ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object);
+        m_values[slot] = ToNative(realm, call[index], loose ? BufferAs::Bytes : BufferAs::Object, wide);
         if (m_values[slot].vt != kOpaqueKind || !call[index]->IsObject() || call[index]->IsFunction())
             continue;
 
         const auto object = call[index].As<v8::Object>();
         if (isReference(realm, object)) {
-            m_values[slot] = ToNative(realm, Check(object->Get(realm.context(), valueName(realm))));
+            m_values[slot] = ToNative(realm, Check(object->Get(realm.context(), valueName(realm))),
+                                      BufferAs::Object, wide);
             m_references.emplace_back(slot, object);
         } else if (loose && !object->IsArrayBufferView()) {
             slot = expandOptions(object, slot);

@@ -11,7 +11,8 @@ class NativeArguments
 {
 public:
     // `loose`: the member was declared with kMemberFlagLooseArguments.
-    NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8::Value>& call, bool loose);
+    NativeArguments(Realm& realm, const v8::FunctionCallbackInfo<v8::Value>& call, bool loose,
+                    WideBigInt wide = WideBigInt::Refused);
 
     JSApiArguments block() { return {m_values.size(), m_values.data()}; }
     // Gives each {value: x} what the callee has left in its place.

@@ -38,12 +38,21 @@ QString shown(v8::Isolate* isolate, v8::Local<v8::Value> value)
     return FromV8(isolate, string).section(u'\n', 0, 0);
 }
 
+// The one whose condition is being evaluated: V8 evaluates one at a time, on the one thread.
+BreakpointConditions* evaluating = nullptr;
+
 } // namespace
 
 // An identifier that no script can guess.
 BreakpointConditions::BreakpointConditions()
     : m_reporter("zodar_condition_" + QString::number(QRandomGenerator::system()->generate64(), kRadix))
 {}
+
+BreakpointConditions::~BreakpointConditions()
+{
+    if (evaluating == this)
+        evaluating = nullptr;
+}
 
 int BreakpointConditions::watch(const V8ExceptionDetail& place)
 {
@@ -67,7 +76,7 @@ QString BreakpointConditions::guard(QStringView condition, const std::optional<Q
 {
     if (syntaxError)
         return QString("%1(%2, %3), false").arg(m_reporter, QString::number(number), literal(*syntaxError));
-    return QString("try {\n%1\n} catch (error) { %2(%3, error); false }")
+    return QString("%2(%3); try {\n%1\n} catch (error) { %2(%3, error); false } finally { %2(-%3) }")
         .arg(condition.toString(), m_reporter, QString::number(number));
 }
 
@@ -79,11 +88,57 @@ void BreakpointConditions::report(v8::Isolate* isolate, int number, v8::Local<v8
         return;
     const QString text = "the breakpoint's condition threw " + shown(isolate, exception);
     try {
-        realm->host()->OnUncaughtException(Utf16(text), &watched->place);
+        realm->host()->OnUncaughtException(MakeBstr(text).get(), &watched->place);
     } catch (...) {
         // V8's frames lie between here and anybody who could handle it.
         qWarning("zodar: a receiver of an exception has thrown one");
     }
+}
+
+void BreakpointConditions::begin(v8::Isolate* isolate, int number)
+{
+    evaluating = this;
+    m_evaluating = number;
+    std::erase_if(m_made, [](const Made& made) { return made.promise.IsEmpty(); });
+    isolate->SetPromiseHook(onPromise);
+}
+
+void BreakpointConditions::end(v8::Isolate* isolate)
+{
+    isolate->SetPromiseHook(nullptr);
+    m_evaluating = 0;
+    evaluating = nullptr;
+}
+
+void BreakpointConditions::onPromise(v8::PromiseHookType type, v8::Local<v8::Promise> promise,
+                                     v8::Local<v8::Value>)
+{
+    if (type != v8::PromiseHookType::kInit || !evaluating || !evaluating->m_evaluating)
+        return;
+    Made& made = evaluating->m_made.emplace_back(
+        Made{v8::Global<v8::Promise>(promise->GetIsolate(), promise), evaluating->m_evaluating});
+    made.promise.SetWeak();
+}
+
+bool BreakpointConditions::reportRejection(v8::Isolate* isolate, v8::Local<v8::Promise> promise,
+                                           v8::Local<v8::Value> value)
+{
+    const auto made = std::ranges::find_if(m_made, [&](const Made& each) { return each.promise == promise; });
+    if (made == m_made.end())
+        return false;
+    report(isolate, made->number, value);
+    return true;
+}
+
+void BreakpointConditions::join(const QString& breakpointId, std::vector<QString> guards)
+{
+    m_joined[breakpointId] = std::move(guards);
+}
+
+const std::vector<QString>* BreakpointConditions::joinedAt(const QString& breakpointId) const
+{
+    const auto found = m_joined.find(breakpointId);
+    return found == m_joined.end() ? nullptr : &found->second;
 }
 
 BreakpointConditions::Watched* BreakpointConditions::find(int number)

@@ -45,7 +45,7 @@ public:
         std::size_t count = 0;
         for (Realm* const realm : m_runtime->realms())
             count += realm->objects().count();
-        m_runtime->ide().Notify281(Utf16(QString("Native objects held by scripts: %1").arg(count)));
+        m_runtime->ide().Notify281(MakeBstr(QString("Native objects held by scripts: %1").arg(count)).get());
     }
 
     bool IsExecuting() override { return m_runtime->isExecuting(); }

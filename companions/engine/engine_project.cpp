@@ -160,8 +160,9 @@ bool EngineProject::deliver(VARIANT* result, IZYBExecuteHandle* handle,
     const bool succeeded = current && current->run(handle, [&] {
         current->runBuiltinScripts();
         const v8::Local<v8::Value> computed = compute(*current);
+        // The caller shows a result, or hands it back to the engine; it does not compute with it.
         if (result)
-            value = ToNative(*current, computed);
+            value = ToNative(*current, computed, BufferAs::Object, WideBigInt::Kept);
         // A call from within another one is an event, such as a click in a form that a macro shows.
         m_runtime->runJobs();
     });

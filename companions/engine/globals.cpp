@@ -68,12 +68,18 @@ void setDeclared(const Call& call)
     });
 }
 
-// A guard's call: (number, exception).
+// A guard's call: (number) as its condition begins, (number, exception) when it throws, (-number) as it ends.
 void reportCondition(const Call& call)
 {
     Realm::callback(call.GetIsolate(), [&](Realm& realm) {
-        const v8::Maybe<std::int32_t> number = call[0]->Int32Value(realm.context());
-        realm.runtime().inspector().conditions().report(realm.isolate(), number.FromMaybe(0), call[1]);
+        BreakpointConditions& conditions = realm.runtime().inspector().conditions();
+        const std::int32_t number = call[0]->Int32Value(realm.context()).FromMaybe(0);
+        if (call.Length() > 1)
+            conditions.report(realm.isolate(), number, call[1]);
+        else if (number > 0)
+            conditions.begin(realm.isolate(), number);
+        else
+            conditions.end(realm.isolate());
     });
 }
 

@@ -3,6 +3,7 @@
 #include <zodar/breakpoint.h>
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -81,22 +82,31 @@ void Inspector::SetBreakpoint(const V8LocationBreakPoint* location, IZYBInspecto
     const QJsonObject place{{"scriptId", QString::number(location->scriptId)},
                             {"lineNumber", location->lineNumber},
                             {"columnNumber", location->columnNumber}};
-    QString condition = textOf(location->condition);
+    BreakpointConditions& conditions = session().conditions();
+    const QStringList each = SplitConditions(textOf(location->condition));
     int watched = 0;
-    if (!condition.isEmpty()) {
-        watched = session().conditions().watch({.scriptId = location->scriptId,
-                                                .lineNumber = location->lineNumber,
-                                                .startColumn = location->columnNumber,
-                                                .endColumn = location->columnNumber});
-        condition = session().conditions().guard(condition, compileError(condition), watched);
+    std::vector<QString> guards;
+    for (const QString& condition : each) {
+        if (condition.isEmpty())
+            continue;
+        if (!watched)
+            watched = conditions.watch({.scriptId = location->scriptId,
+                                        .lineNumber = location->lineNumber,
+                                        .startColumn = location->columnNumber,
+                                        .endColumn = location->columnNumber});
+        guards.push_back(conditions.guard(condition, compileError(condition), watched));
     }
+    // V8 takes one condition; those of several are the session's to evaluate.
+    const QString condition = guards.size() == 1 ? guards.front() : QString();
     const InspectorSession::Reply reply =
         session().request("Debugger.setBreakpoint", {{"location", place}, {"condition", condition}});
     if (watched && !reply.isError) {
-        const QJsonValue actual = QJsonDocument::fromJson(reply.json.toUtf8())["result"]["actualLocation"];
+        const QJsonObject result = QJsonDocument::fromJson(reply.json.toUtf8())["result"].toObject();
+        const QJsonValue actual = result["actualLocation"];
         if (actual.isObject())
-            session().conditions().moveTo(watched, actual["lineNumber"].toInt(),
-                                          actual["columnNumber"].toInt());
+            conditions.moveTo(watched, actual["lineNumber"].toInt(), actual["columnNumber"].toInt());
+        if (guards.size() > 1)
+            conditions.join(result["breakpointId"].toString(), std::move(guards));
     }
     deliver(reply, callback);
 }
@@ -109,6 +119,7 @@ void Inspector::SetBreakpointOnFunctionCall(const char16_t* objectId, IZYBInspec
 
 void Inspector::RemoveBreakpoint(const char16_t* breakpointId, IZYBInspectorCallback* callback)
 {
+    session().conditions().forget(textOf(breakpointId));
     deliver(session().request("Debugger.removeBreakpoint", {{"breakpointId", textOf(breakpointId)}}),
             callback);
 }

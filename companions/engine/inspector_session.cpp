@@ -39,6 +39,24 @@ QString requestText(const char* method, const QJsonObject& parameters = {})
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
+// A remote object's value as a condition: what JavaScript takes for true.
+bool isTruthy(const QJsonObject& value)
+{
+    const QString type = value["type"].toString();
+    const QString special = value["unserializableValue"].toString();
+    if (type == u"undefined" || (type == u"object" && value["subtype"] == QStringLiteral("null")))
+        return false;
+    if (type == u"boolean")
+        return value["value"].toBool();
+    if (type == u"number")
+        return special.isEmpty() ? value["value"].toDouble() != 0 : special != u"NaN" && special != u"-0";
+    if (type == u"string")
+        return !value["value"].toString().isEmpty();
+    if (type == u"bigint")
+        return special != u"0n" && special != u"-0n";
+    return !type.isEmpty();
+}
+
 // The parameters of an event of the given method; null for any other event.
 QString parametersOf(const QString& event, QStringView method)
 {
@@ -121,9 +139,9 @@ void InspectorSession::releaseObjects(QStringView group)
 
 void InspectorSession::runMessageLoopOnPause(int) noexcept
 {
-    m_stepping = false;
+    const bool stepped = std::exchange(m_stepping, false);
     m_resumed = false;
-    if (m_enabled && !m_runtime.isStopping()) {
+    if (m_enabled && !m_runtime.isStopping() && (stepped || holdsHere())) {
         {
             const QScopedValueRollback paused(m_paused, true);
             tellRoot(HostCommandId::Paused, Utf16(m_pausedEvent));
@@ -135,6 +153,33 @@ void InspectorSession::runMessageLoopOnPause(int) noexcept
     // Code that ran during the pause may have used up V8's request to stop.
     if (m_runtime.isStopping())
         m_runtime.stop();
+}
+
+// Whether any reason to pause holds: one that V8 has found, or a condition of a breakpoint of several.
+bool InspectorSession::holdsHere()
+{
+    const QJsonObject event = QJsonDocument::fromJson(m_pausedEvent.toUtf8()).object();
+    const QJsonArray hit = event["hitBreakpoints"].toArray();
+    const QString frame = event["callFrames"][0]["callFrameId"].toString();
+    if (hit.isEmpty() || event["reason"] != QStringLiteral("other") || frame.isEmpty())
+        return true;
+    for (const QJsonValue& id : hit) {
+        const std::vector<QString>* const guards = m_conditions.joinedAt(id.toString());
+        if (!guards)
+            return true;
+        for (const QString& guard : *guards) {
+            const Reply reply = request("Debugger.evaluateOnCallFrame", {{"callFrameId", frame},
+                                                                         {"expression", guard},
+                                                                         {"objectGroup", "condition"},
+                                                                         {"silent", true}});
+            releaseObjects(u"condition");
+            if (isTruthy(QJsonDocument::fromJson(reply.json.toUtf8())["result"]["result"].toObject()))
+                return true;
+            if (m_runtime.isStopping())
+                return false;
+        }
+    }
+    return false;
 }
 
 void InspectorSession::waitForResume()

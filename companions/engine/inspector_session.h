@@ -52,6 +52,7 @@ private:
     void sendNotification(std::unique_ptr<v8_inspector::StringBuffer> message) noexcept override;
     void flushProtocolNotifications() override {}
 
+    bool holdsHere();
     void tellRoot(HostCommandId command, const char16_t* event);
     void waitForResume();
 

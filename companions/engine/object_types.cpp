@@ -61,6 +61,13 @@ void setMember(const Call& call)
     });
 }
 
+// Debug and Console only print what they are given, so a BigInt shows whole there.
+WideBigInt wideBigIntFor(const ObjectType& type)
+{
+    const int id = type.context.typeId;
+    return id == ScriptType::Debug || id == ScriptType::Console ? WideBigInt::Digits : WideBigInt::Refused;
+}
+
 void callMember(const Call& call)
 {
     Realm::callback(call.GetIsolate(), [&](Realm& realm) {
@@ -68,7 +75,7 @@ void callMember(const Call& call)
         const ObjectType& type = *member.type;
         if (!type.method)
             FailWith(realm, ScriptError::NotSupported, member.name.c_str());
-        NativeArguments arguments(realm, call, member.flags & kMemberFlagLooseArguments);
+        NativeArguments arguments(realm, call, member.flags & kMemberFlagLooseArguments, wideBigIntFor(type));
         JSApiArguments block = arguments.block();
         checkArguments(realm, member, block);
 

@@ -4,6 +4,8 @@
 
 #include <suite/com_object.h>
 
+#include <QRandomGenerator>
+
 namespace {
 
 class Outcome : public IV8Outcome
@@ -60,24 +62,34 @@ private:
     OutcomeState m_state = OutcomeState::Pending;
 };
 
-// Either way to a text may throw: for a cycle, or for an object without a prototype.
-constexpr QStringView kDescribeObject = uR"((object => {
+// Either way to a text may throw: for a cycle, or for an object without a prototype. JSON has no BigInt, so
+// each stands in as a text that begins with a mark that no script knows, and becomes its digits again after.
+constexpr QStringView kDescribeObject = uR"((object, mark) => {
     const attempt = convert => { try { return convert(); } catch {} };
     const text = attempt(() => String(object));
     if (text !== undefined && text !== "[object Object]" && !Array.isArray(object))
         return text;
-    const replacer = (key, value) => typeof value === "bigint" ? `${value}` : value;
-    return attempt(() => JSON.stringify(object, replacer)) ?? text ?? "[object Object]";
-}))";
+    const replacer = (key, value) => typeof value === "bigint" ? mark + value : value;
+    const json = attempt(() => JSON.stringify(object, replacer));
+    if (json === undefined)
+        return text ?? "[object Object]";
+    return json.split(`"${mark}`).map((part, index) => index ? part.replace('"', "") : part).join("");
+})";
 
 } // namespace
 
 QString DisplayText(Realm& realm, v8::Local<v8::Value> value)
 {
+    static const QString kMark =
+        "zodar_bigint_" + QString::number(QRandomGenerator::system()->generate64(), 36) + u'_';
+
     const v8::Local<v8::Context> context = realm.context();
     if (value->IsObject()) {
         const auto describe = Check(v8::Script::Compile(context, ToV8(realm.isolate(), kDescribeObject)));
-        value = Check(Check(describe->Run(context)).As<v8::Function>()->Call(context, value, 1, &value));
+        v8::Local<v8::Value> arguments[] = {value, ToV8(realm.isolate(), kMark)};
+        value = Check(Check(describe->Run(context))
+                          .As<v8::Function>()
+                          ->Call(context, v8::Undefined(realm.isolate()), 2, arguments));
     }
     return FromV8(realm.isolate(), Check(value->ToDetailString(context)));
 }

@@ -84,9 +84,9 @@ void Realm::report(v8::Local<v8::Message> message, IZYBExecuteHandle* handle) no
     const QString text = textOf(message);
     const V8ExceptionDetail detail = placeOf(message);
     if (handle)
-        handle->OnException(Utf16(text), &detail);
+        handle->OnException(MakeBstr(text).get(), &detail);
     else if (m_link->host)
-        m_link->host->OnUncaughtException(Utf16(text), &detail);
+        m_link->host->OnUncaughtException(MakeBstr(text).get(), &detail);
 }
 
 V8ExceptionDetail Realm::placeOf(v8::Local<v8::Message> message) const

@@ -166,6 +166,9 @@ void Runtime::onRejection(v8::PromiseRejectMessage event)
         return;
 
     std::vector<Rejection>& rejections = realm->runtime().m_rejections;
+    if (event.GetEvent() == v8::kPromiseRejectWithNoHandler
+        && realm->runtime().inspector().conditions().reportRejection(isolate, promise, event.GetValue()))
+        return;
     if (event.GetEvent() == v8::kPromiseRejectWithNoHandler) {
         // Made now, while the stack still shows where a value other than an Error was thrown.
         const v8::Local<v8::Message> message = v8::Exception::CreateMessage(isolate, event.GetValue());
@@ -199,6 +202,8 @@ void Runtime::finishOutermostCall()
 
 void Runtime::endStop()
 {
+    // A condition that was stopped did not see its end.
+    m_inspector->conditions().end(isolate());
     m_rejections.clear();
     m_stopping = false;
     isolate()->CancelTerminateExecution();

@@ -16,7 +16,9 @@ constexpr std::size_t kMaxNesting = 200;
 class NativeConverter
 {
 public:
-    NativeConverter(Realm& realm, BufferAs buffers) : m_realm(realm), m_buffers(buffers) {}
+    NativeConverter(Realm& realm, BufferAs buffers, WideBigInt wide)
+        : m_realm(realm), m_buffers(buffers), m_wide(wide)
+    {}
 
     KJSVariant convert(v8::Local<v8::Value> value)
     {
@@ -46,7 +48,7 @@ private:
         else if (value->IsBoolean())
             target = {.vt = VT_BOOL, .llVal = value->IsTrue() ? VARIANT_TRUE : VARIANT_FALSE};
         else if (value->IsBigInt())
-            storeBigInt(value.As<v8::BigInt>(), target);
+            storeBigInt(value, target);
         else if (value->IsExternal())
             target = {.vt = VT_BYREF, .byref = value.As<v8::External>()->Value()};
         else if (value->IsObject() && m_realm.runtime().types().isNativeObject(value.As<v8::Object>()))
@@ -72,16 +74,23 @@ private:
                     v8::String::NO_NULL_TERMINATION);
     }
 
-    // One that 64 bits cannot hold goes as its decimal digits, whole: a text prints, and a number would
-    // round.
-    void storeBigInt(v8::Local<v8::BigInt> number, VARIANT& target) const
+    void storeBigInt(v8::Local<v8::Value> value, VARIANT& target)
     {
+        const auto number = value.As<v8::BigInt>();
         bool exact = false;
         target = {.vt = VT_I8, .llVal = number->Int64Value(&exact)};
         if (!exact)
             target = {.vt = VT_UI8, .ullVal = number->Uint64Value(&exact)};
-        if (!exact)
-            storeText(Check(number->ToString(m_realm.context())), target);
+        if (exact)
+            return;
+        switch (m_wide) {
+        case WideBigInt::Refused:
+            refuse(u"The BigInt does not fit in 64 bits");
+        case WideBigInt::Digits:
+            return storeText(Check(number->ToString(m_realm.context())), target);
+        case WideBigInt::Kept:
+            target = {.vt = kOpaqueKind, .ullVal = m_pins.emplace_back(m_realm, value).handle()};
+        }
     }
 
     // A DATE belongs to no time zone; it shows what the user's clock shows.
@@ -143,6 +152,7 @@ private:
 
     Realm& m_realm;
     BufferAs m_buffers;
+    WideBigInt m_wide;
     Pins m_pins;
     std::vector<v8::Local<v8::Array>> m_enclosing;
     std::size_t m_elementCount = 0;
@@ -210,9 +220,9 @@ v8::Local<v8::Value> otherToScript(Realm& realm, const VARIANT& value, JSApiObje
 
 } // namespace
 
-KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers)
+KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers, WideBigInt wide)
 {
-    return NativeConverter(realm, buffers).convert(value);
+    return NativeConverter(realm, buffers, wide).convert(value);
 }
 
 v8::Local<v8::Value> ToScript(Realm& realm, const VARIANT& value, JSApiObject type)

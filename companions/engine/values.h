@@ -15,6 +15,11 @@ inline constexpr VARTYPE kOpaqueKind = EngineKind::OwnedA;
 // How an ArrayBuffer arrives: as an IJsArrayBuffer over the script's memory, or as a copy in an array.
 enum class BufferAs { Object, Bytes };
 
+// How a BigInt that 64 bits cannot hold arrives: refused, as a callee that computes with it must not get
+// less; as its decimal digits, for one that prints it; or as the engine's own value, for a result that only
+// the engine shows again.
+enum class WideBigInt { Refused, Digits, Kept };
+
 // The most frequent argument needs no owner and no moving. `target` is empty; false for any other value.
 inline bool StoreNumber(v8::Local<v8::Value> value, VARIANT& target)
 {
@@ -27,7 +32,8 @@ inline bool StoreNumber(v8::Local<v8::Value> value, VARIANT& target)
     return true;
 }
 
-KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers = BufferAs::Object);
+KJSVariant ToNative(Realm& realm, v8::Local<v8::Value> value, BufferAs buffers = BufferAs::Object,
+                    WideBigInt wide = WideBigInt::Refused);
 // `type` is that of an object, where the callee has given it.
 v8::Local<v8::Value> ToScript(Realm& realm, const VARIANT& value, JSApiObject type = {});
 

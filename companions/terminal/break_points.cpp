@@ -71,6 +71,30 @@ void refuseSecondOn(const KTextBlock& line)
     PrintError(QString("there is already a breakpoint at %1; delete it first").arg(placeOf(line)));
 }
 
+// Nothing when the condition compiles, after it has said why not.
+bool refusesCondition(IKJSIDE& ide, const KTextBlock& line, const QString& condition)
+{
+    // V8 would take a condition that cannot compile for false, and pause nowhere.
+    const std::optional<QString> error = condition.isEmpty() ? std::nullopt : CompileError(ide, condition);
+    if (error)
+        PrintError(placeOf(line),
+                   QString("the condition \"%1\" cannot be compiled: %2").arg(condition, *error));
+    return error.has_value();
+}
+
+// The line of the document's breakpoint that lies nearest to `line`, below before above.
+std::optional<int> nearestBreakPoint(IKZybCodeDocument& document, int line)
+{
+    std::optional<int> nearest;
+    for (const auto& [block, entry] : document.GetEnabledBreakPoints()) {
+        const int number = document.BlockFromIndex(block).blockNumber();
+        const auto distance = [line](int other) { return std::abs(other - line) * 2 + (other < line); };
+        if (!nearest || distance(number) < distance(*nearest))
+            nearest = number;
+    }
+    return nearest;
+}
+
 } // namespace
 
 QString PlaceText(IKJSModuleBase& module, int line)
@@ -94,14 +118,9 @@ std::optional<QString> AddBreakPoint(IKJSIDE& ide, const QString& place)
         return std::nullopt;
     }
 
-    // V8 would take a condition that cannot compile for false, and pause nowhere.
     const QString condition = place.section(u':', 2);
-    if (const std::optional<QString> error =
-            condition.isEmpty() ? std::nullopt : CompileError(ide, condition)) {
-        PrintError(placeOf(line),
-                   QString("the condition \"%1\" cannot be compiled: %2").arg(condition, *error));
+    if (refusesCondition(ide, line, condition))
         return std::nullopt;
-    }
 
     IKZybCodeDocument& document = *line.document();
     const KEnabledBreakPoints before = document.GetEnabledBreakPoints();
@@ -136,4 +155,53 @@ bool DeleteBreakPoint(IKJSIDE& ide, const QString& place)
         return false;
     }
     return line.setBreakPoint(BreakPointStatus::None, false, {});
+}
+
+bool PendingBreakPoints::add(IKJSIDE& ide, const QString& place)
+{
+    const KTextBlock asked = findLine(ide, place);
+    if (!asked.isValid())
+        return false;
+    KTextBlock line = nonBlankFrom(asked);
+    if (!line.isValid()) {
+        PrintError("there is no code at " + placeOf(asked));
+        return false;
+    }
+    const QString condition = place.section(u':', 2);
+    if (refusesCondition(ide, line, condition))
+        return false;
+
+    const ComPtr module(line.document()->GetCodeModule());
+    const bool isTaken = line.breakPointStatus() == BreakPointStatus::Enabled;
+    const bool askedTwice = std::ranges::any_of(m_requests, [&](const Request& request) {
+        return request.module.get() == module.get() && request.asked == asked.blockNumber();
+    });
+    if (isTaken && askedTwice) {
+        refuseSecondOn(line);
+        return false;
+    }
+    const QString joined = isTaken ? EitherCondition(line.breakPointCondition(), condition) : condition;
+    if (!line.setBreakPoint(BreakPointStatus::Enabled, true, joined))
+        return false;
+    m_requests.push_back({module, asked.blockNumber(), line.blockNumber()});
+    return true;
+}
+
+void PendingBreakPoints::sayWhereMoved(const KZybCallFrame& frame)
+{
+    for (Request& request : m_requests) {
+        if (request.isTold || request.module.get() != frame.module || request.asked == frame.lineNumber)
+            continue;
+        IKZybCodeDocument& document = *request.module->GetDocument();
+        const bool stayed =
+            document.FindBlockByNumber(request.placed).breakPointStatus() == BreakPointStatus::Enabled;
+        const std::optional<int> standing =
+            stayed ? request.placed : nearestBreakPoint(document, request.placed);
+        if (standing != frame.lineNumber)
+            continue;
+        request.isTold = true;
+        Say(QString("the breakpoint asked for at %1 stands at %2")
+                .arg(PlaceText(*request.module, request.asked),
+                     PlaceText(*request.module, frame.lineNumber)));
+    }
 }

@@ -118,7 +118,8 @@ std::optional<QString> Ask(const QString& prompt)
         return std::nullopt;
     if (line.endsWith('\r'))
         line.chop(1);
-    return QString::fromUtf8(line);
+    // Whole, zero bytes too: QString::fromUtf8 of a QByteArray would stop at the first.
+    return QString::fromUtf8(line.constData(), line.size());
 }
 
 bool InputIsTerminal()

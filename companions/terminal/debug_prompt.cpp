@@ -55,6 +55,7 @@ void DebugPrompt::converse()
 
     if (!m_inputEnded) {
         const KZybCallFrame& frame = debugger().GetCallFrames()->front();
+        m_pending.sayWhereMoved(frame);
         Say(QString("paused at " + placeOf(frame) + " in " + functionOf(frame)));
         while (const std::optional<QString> line = Ask(InputIsTerminal() ? "(zodar) " : "")) {
             if (execute(line->trimmed()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "break_points.h"
+
 #include <zodar/debugger.h>
 #include <zodar/ide.h>
 
@@ -12,6 +14,8 @@ public:
     // Returns once the macro is to go on, and at once when it is not paused.
     void converse();
     bool hasQuit() const { return m_quit; }
+    // A breakpoint of the command line, before the script runs.
+    bool addPendingBreakPoint(const QString& place) { return m_pending.add(m_ide, place); }
 
 private:
     struct Command;
@@ -33,6 +37,7 @@ private:
     void deleteBreakPoint(const QString& place);
 
     IKJSIDE& m_ide;
+    PendingBreakPoints m_pending;
     bool m_inputEnded = false;
     bool m_quit = false;
 };

@@ -52,14 +52,19 @@ QString rawValueText(const Json::Value& value)
     return member(value, value.isMember("value") ? "value" : "type");
 }
 
-// The same on one line unless it is a text of several. The value is the macro's, and its control characters
-// would drive the terminal; a text's lines stay lines.
-QString valueText(const Json::Value& value)
+// The macro's text, whose control characters would drive the terminal; its lines stay lines.
+QString printableLines(const QString& text)
 {
-    QStringList lines = rawValueText(value).split(u'\n');
+    QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line = vrx::Printable(line);
     return lines.join(u'\n');
+}
+
+// The same on one line unless it is a text of several.
+QString valueText(const Json::Value& value)
+{
+    return printableLines(rawValueText(value));
 }
 
 class Printer final : public KDefaultCallback, public IKDebugConsoleSink
@@ -71,8 +76,8 @@ private:
     void _OnResponseResult(const Json::Value& result) override { Say(valueText(result)); }
     void _OnResponseException(const Json::Value& exception) override { PrintError(valueText(exception)); }
 
-    void Log(const QString& text) override { Say(text); }
-    void Warning(const QString& text) override { Say(text); }
+    void Log(const QString& text) override { Say(printableLines(text)); }
+    void Warning(const QString& text) override { Say(printableLines(text)); }
     void Error(const QString& text) override { PrintError(text); }
 };
 

@@ -23,6 +23,12 @@ QString text(const char16_t* units)
     return QStringView(units).toString();
 }
 
+// A text that the library sends as a BSTR, whole.
+QString whole(BSTR units)
+{
+    return BstrView(units).toString();
+}
+
 QString describe(const KJSLint::SyntaxException& violation)
 {
     const QString advice = QStringLiteral(" (`zodar set %1 false` switches this check off)");
@@ -46,7 +52,7 @@ public:
     bool OnNotify(zutNotify* notify) override;
 
     bool AllowLibrary(const QString& name) override;
-    bool SetBreakPoint(const QString& place) override { return AddBreakPoint(m_ide, place).has_value(); }
+    bool SetBreakPoint(const QString& place) override { return m_prompt.addPendingBreakPoint(place); }
     void ReportError(const QString& message) override { report(nullptr, 0, 0, message); }
     void ReportErrorAt(IKJSModuleCode& module, int line, int column, const QString& message) override
     {
@@ -72,14 +78,15 @@ bool Terminal::OnNotify(zutNotify* notify)
 {
     switch (notify->id) {
     case NotifyId::OutputText:
-        PrintLine(NotifyCast<NotifyId::OutputText>(*notify).arg1);
+        PrintLine(BstrView(NotifyCast<NotifyId::OutputText>(*notify).arg1));
         break;
     case NotifyId::EditorShown:
         watchWindows();
         break;
     case NotifyId::ScriptException: {
         const auto& exception = NotifyCast<NotifyId::ScriptException>(*notify);
-        report(notify->sender, exception.arg2->lineNumber, exception.arg2->startColumn, text(exception.arg1));
+        report(notify->sender, exception.arg2->lineNumber, exception.arg2->startColumn,
+               whole(exception.arg1));
         break;
     }
     case NotifyId::DiagnosticViolated: {
@@ -135,11 +142,11 @@ void Terminal::answer(zutNotify& notify)
 {
     if (notify.id == NotifyId::MessageBox) {
         const auto& box = NotifyCast<NotifyId::MessageBox>(notify);
-        *box.arg4 = AskMessageBox(text(box.arg1), text(box.arg2), box.arg3);
+        *box.arg4 = AskMessageBox(whole(box.arg1), whole(box.arg2), box.arg3);
     } else if (notify.id == NotifyId::InputBox) {
         const auto& box = NotifyCast<NotifyId::InputBox>(notify);
         if (const std::optional<QString> entered =
-                AskInputBox(text(box.arg2), text(box.arg3), text(box.arg4)))
+                AskInputBox(whole(box.arg2), whole(box.arg3), whole(box.arg4)))
             *box.arg1 = MakeBstr(*entered).release();
     } else if (notify.id == NotifyId::ConfirmLibraryLoad) {
         const auto& question = NotifyCast<NotifyId::ConfirmLibraryLoad>(notify);

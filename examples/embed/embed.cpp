@@ -35,7 +35,7 @@ struct Printer : IKCoreNotifyFilter
     bool OnNotify(zutNotify* notify) override
     {
         if (notify->id == NotifyId::OutputText) {
-            const QStringView text = NotifyCast<NotifyId::OutputText>(*notify).arg1;
+            const QStringView text = BstrView(NotifyCast<NotifyId::OutputText>(*notify).arg1);
             std::cout << text.toUtf8().constData() << '\n';
         }
         return true;

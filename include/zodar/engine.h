@@ -27,7 +27,8 @@ struct V8ExceptionDetail
 struct IZYBExecuteHandle
 {
     virtual HRESULT OnMessage(const char16_t* text) = 0;
-    virtual void OnException(const char16_t* message, const V8ExceptionDetail* detail) = 0;
+    // The message is a BSTR, which may hold zero units.
+    virtual void OnException(BSTR message, const V8ExceptionDetail* detail) = 0;
 
 protected:
     ~IZYBExecuteHandle() = default;
@@ -39,7 +40,7 @@ struct IProjectHost
     // The script is about to run for the first time.
     virtual void RestoreBreakPoints() = 0;
     // An exception that no operation waits for: one in a callback, or a rejection that nothing handles.
-    virtual void OnUncaughtException(const char16_t* message, const V8ExceptionDetail* detail) = 0;
+    virtual void OnUncaughtException(BSTR message, const V8ExceptionDetail* detail) = 0;
     // The name of the module that holds a line of the script, and through `line` the line in that module, or
     // in its file where the host keeps the file's lines (module_file_lines.h); null when no module does.
     // Lines count from 0; the name is lent until the project changes.

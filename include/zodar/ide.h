@@ -3,6 +3,7 @@
 // The IDE root: the one object that a host creates, and through which it reaches everything else.
 // Whatever these interfaces return is lent; the root owns it.
 
+#include <com/bstr.h>
 #include <zodar/host_application.h>
 #include <zodar/host_document.h>
 
@@ -67,8 +68,8 @@ struct IKJSIDE : IKCoreObject
     virtual IKJSProjects* GetProjects() = 0;
     // Else the first; null when there is none.
     virtual IKJSProject* GetActiveProject() = 0;
-    // Sends a line to the editor's output.
-    virtual HRESULT Notify281(const char16_t* text) = 0;
+    // Sends a line to the editor's output. A BSTR, so that zero units in it are output too.
+    virtual HRESULT Notify281(BSTR text) = 0;
     virtual RunState GetRunState() = 0;
     virtual IKDebugger* GetDebugger() = 0;
     // That of the project documents it writes.
@@ -127,7 +128,8 @@ struct IZYB : IUnknown
 
     // False for an unknown command.
     virtual bool ExecuteCommand(const HostCommand* command) = 0;
-    virtual bool Notify281(const char16_t* text) = 0;
+    // A line for the editor's output, as NotifyId::OutputText carries it.
+    virtual bool Notify281(BSTR text) = 0;
     // Shows the editor, and passes it the two texts.
     virtual bool ShowAt(const char16_t* first, const char16_t* second) = 0;
     virtual IZYBApiService* GetApiService() = 0;

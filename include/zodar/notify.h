@@ -181,7 +181,9 @@ using NotifyRecord = typename NotifyTraits<id>::Record;
 
 // clang-format off
 ZODAR_NOTIFY_RECORD(ProjectOpened, zutNotfiyArg1<int>); // the active module's id, or -1
-ZODAR_NOTIFY_RECORD(OutputText, zutNotfiyArg1<const char16_t*>);
+// The texts of OutputText, MessageBox, InputBox and ScriptException are BSTRs, which may hold zero units:
+// BstrView reads them whole.
+ZODAR_NOTIFY_RECORD(OutputText, zutNotfiyArg1<BSTR>);
 ZODAR_NOTIFY_RECORD(WindowVisibilityChanged, zutNotfiyArg1<int>);
 ZODAR_NOTIFY_RECORD(ShowAtRequested, zutNotfiyArg2<const char16_t*, const char16_t*>);
 ZODAR_NOTIFY_RECORD(HandlersBlockedChanged, zutNotfiyArg1<int>);
@@ -199,12 +201,12 @@ ZODAR_NOTIFY_RECORD(ViewQuestion3, zutNotfiyArg1<int*>);
 ZODAR_NOTIFY_RECORD(ViewQuestion4, zutNotfiyArg1<int*>);
 ZODAR_NOTIFY_RECORD(ViewVisibility, zutNotfiyArg1<int*>);
 // Prompt, title (may be null), buttons, the chosen button.
-ZODAR_NOTIFY_RECORD(MessageBox, zutNotfiyArg4<const char16_t*, const char16_t*, std::uint32_t, int*>);
+ZODAR_NOTIFY_RECORD(MessageBox, zutNotfiyArg4<BSTR, BSTR, std::uint32_t, int*>);
 // The answer (a new BSTR, which the sender frees), prompt, title, default text (each may be null), x, y.
-ZODAR_NOTIFY_RECORD(InputBox, zutNotfiyArg6<BSTR*, const char16_t*, const char16_t*, const char16_t*, int, int>);
+ZODAR_NOTIFY_RECORD(InputBox, zutNotfiyArg6<BSTR*, BSTR, BSTR, BSTR, int, int>);
 ZODAR_NOTIFY_RECORD(ConfirmLibraryLoad, zutNotfiyArg2<bool*, const char16_t*>); // the answer, the path
 ZODAR_NOTIFY_RECORD(DocumentDamaged, zutNotfiyArg1<DocumentDamages>);
-ZODAR_NOTIFY_RECORD(ScriptException, zutNotfiyArg2<const char16_t*, const V8ExceptionDetail*>);
+ZODAR_NOTIFY_RECORD(ScriptException, zutNotfiyArg2<BSTR, const V8ExceptionDetail*>);
 ZODAR_NOTIFY_RECORD(DiagnosticViolated, zutNotfiyArg1<const KJSLint::SyntaxException*>);
 ZODAR_NOTIFY_RECORD(CodeDocUndoAvailable, zutNotfiyArg1<bool>);
 ZODAR_NOTIFY_RECORD(CodeDocRedoAvailable, zutNotfiyArg1<bool>);

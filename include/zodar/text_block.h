@@ -62,7 +62,8 @@ public:
     void setUserState(int state);
 
     // An enabled breakpoint is also set in the engine, which may move it to another line or refuse it. Moved
-    // onto a line that has one, it joins that one, whose condition then holds where either of the two holds.
+    // onto a line that has one, it joins that one, whose condition then holds where either of the two holds:
+    // JoinConditions keeps both, and the engine evaluates each on its own.
     // Without `withCondition`, a breakpoint that is there keeps its condition. False for a blank line.
     bool setBreakPoint(BreakPointStatus status, bool withCondition, const QString& condition);
     // Records a breakpoint that the engine has under `engineId`.

@@ -14,6 +14,15 @@ bool isControl(QChar unit)
     return (unit <= kLastC0 && unit != u'\t') || (unit >= kDelete && unit <= kLastC1);
 }
 
+// The marks that reorder what follows them, and the separators that end a line or a paragraph as "\n" does:
+// either can make a line read as another.
+bool movesText(QChar unit)
+{
+    const char16_t code = unit.unicode();
+    return code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) || code == 0x2028
+           || code == 0x2029 || (code >= 0x2066 && code <= 0x2069);
+}
+
 } // namespace
 
 QString Printable(QStringView text)
@@ -23,6 +32,10 @@ QString Printable(QStringView text)
     QString shown;
     shown.reserve(text.size());
     for (const QChar unit : text) {
+        if (movesText(unit)) {
+            shown += QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QChar(u'0'));
+            continue;
+        }
         if (!isControl(unit)) {
             shown += unit;
             continue;

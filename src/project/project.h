@@ -109,7 +109,7 @@ public:
     HRESULT SetBreakPoint(IKJSModuleCode* module, V8LocationBreakPoint* location, BSTR* id) override;
     HRESULT RemoveBreakPoint(const char16_t* id) override;
     void RestoreBreakPoints() override;
-    void OnUncaughtException(const char16_t* message, const V8ExceptionDetail* given) override;
+    void OnUncaughtException(BSTR message, const V8ExceptionDetail* given) override;
     const char16_t* FindModuleOfLine(std::int32_t* line) override;
 
 private:
@@ -150,7 +150,7 @@ private:
     // Shows the editor for an exception, unless the handlers refuse.
     bool showsException();
     // On the window of the module, or on the root without one.
-    void announceException(IKJSModuleCode* module, const char16_t* message, const V8ExceptionDetail& detail);
+    void announceException(IKJSModuleCode* module, BSTR message, const V8ExceptionDetail& detail);
 
     // Held, since a run that closes the project, or the root, still has to end.
     const ComPtr<IKJSIDEInternals> m_ide;

@@ -70,7 +70,7 @@ void KZybProject::RestoreBreakPoints()
         std::ranges::for_each(codeModules(), &KZybModuleCode::ReplayBreakPoints);
 }
 
-void KZybProject::OnUncaughtException(const char16_t* message, const V8ExceptionDetail* given)
+void KZybProject::OnUncaughtException(BSTR message, const V8ExceptionDetail* given)
 {
     const ComPtr self(this);
     if (!showsException())
@@ -96,7 +96,7 @@ void KZybProject::reportAt(IKJSModuleCode& module, int offset, const QString& me
     const int column = offset - line.position();
     const V8ExceptionDetail detail{
         .scriptId = m_scriptId, .lineNumber = line.blockNumber(), .startColumn = column, .endColumn = column};
-    announceException(&module, Utf16(message), detail);
+    announceException(&module, MakeBstr(message).get(), detail);
 }
 
 bool KZybProject::showsException()
@@ -107,8 +107,7 @@ bool KZybProject::showsException()
     return true;
 }
 
-void KZybProject::announceException(IKJSModuleCode* module, const char16_t* message,
-                                    const V8ExceptionDetail& detail)
+void KZybProject::announceException(IKJSModuleCode* module, BSTR message, const V8ExceptionDetail& detail)
 {
     if (!module) {
         Notify<NotifyId::ScriptException>(*m_ide, this, message, &detail);

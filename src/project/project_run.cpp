@@ -43,8 +43,11 @@ public:
 
     bool failed() const { return m_failed; }
 
-    HRESULT OnMessage(const char16_t* text) override { return m_project.m_ide->Notify281(text); }
-    void OnException(const char16_t* message, const V8ExceptionDetail* detail) override
+    HRESULT OnMessage(const char16_t* text) override
+    {
+        return m_project.m_ide->Notify281(MakeBstr(QStringView(text)).get());
+    }
+    void OnException(BSTR message, const V8ExceptionDetail* detail) override
     {
         m_failed = true;
         m_project.OnUncaughtException(message, detail);

@@ -48,7 +48,7 @@ bool KZybHostInterface::ExecuteCommand(const HostCommand* command)
     return false;
 }
 
-bool KZybHostInterface::Notify281(const char16_t* text)
+bool KZybHostInterface::Notify281(BSTR text)
 {
     return Notify<NotifyId::OutputText>(m_ide, &m_ide, text);
 }

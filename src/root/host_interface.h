@@ -15,7 +15,7 @@ public:
     std::uint32_t Release() override;
 
     bool ExecuteCommand(const HostCommand* command) override;
-    bool Notify281(const char16_t* text) override;
+    bool Notify281(BSTR text) override;
     bool ShowAt(const char16_t* first, const char16_t* second) override;
     IZYBApiService* GetApiService() override;
     bool Notify292() override;

@@ -100,7 +100,7 @@ HRESULT KJSIDE::OnDocumentEvent(IKHostDocument* document, DocumentEvent event)
     return S_OK;
 }
 
-HRESULT KJSIDE::Notify281(const char16_t* text)
+HRESULT KJSIDE::Notify281(BSTR text)
 {
     m_hostInterface.Notify281(text);
     return S_OK;

@@ -32,7 +32,7 @@ public:
     HRESULT OnDocumentEvent(IKHostDocument* document, DocumentEvent event) override;
     IKJSProjects* GetProjects() override { return m_projects.get(); }
     IKJSProject* GetActiveProject() override { return m_projects->GetActiveProject(); }
-    HRESULT Notify281(const char16_t* text) override;
+    HRESULT Notify281(BSTR text) override;
     RunState GetRunState() override;
     IKDebugger* GetDebugger() override;
     const char16_t* GetVersion() override { return u"2.0"; }

@@ -16,15 +16,6 @@ void announceMarks(KZybCodeDocument& document)
     document.announce<NotifyId::CodeDocMarkersChanged>();
 }
 
-// A condition that holds where either holds; no condition holds always. Each stands on lines of its own, so
-// that a comment at its end ends there.
-nubo::vyx_wstring eitherCondition(const nubo::vyx_wstring& one, const nubo::vyx_wstring& other)
-{
-    if (one.empty() || other.empty() || one == other)
-        return one.empty() ? one : other;
-    return u"(" + one + u"\n) || (" + other + u"\n)";
-}
-
 } // namespace
 
 bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, const QString& condition)
@@ -63,7 +54,8 @@ bool KTextBlock::setBreakPoint(BreakPointStatus status, bool withCondition, cons
         // A line holds one breakpoint. One that the engine moves onto a line that has one joins it, so that
         // it pauses where either would have.
         if (placed.breakPointStatus() == BreakPointStatus::Enabled)
-            kept = eitherCondition(placed.breakPointCondition().toStdU16String(), kept);
+            kept =
+                EitherCondition(placed.breakPointCondition(), QStringView(kept).toString()).toStdU16String();
         line = placed;
     }
     line._setBreakPoint(result == E_FAIL ? BreakPointStatus::None : status, kept,

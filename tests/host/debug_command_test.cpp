@@ -1,5 +1,7 @@
 #include "command_test.h"
 
+#include <QRegularExpression>
+
 class DebugCommand : public CommandTest
 {
 protected:
@@ -88,14 +90,36 @@ TEST_F(DebugCommand, SaysWhatIsWrongWithACondition)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "12\n");
     EXPECT_EQ(result.err, thrown);
+
+    // A promise that a condition leaves behind is the condition's: its rejection is reported once, there,
+    // whenever it comes; the condition's value stands.
+    const QString place = "\n    const result = 2 * n;\n                   ^\n";
+    const std::pair<const char*, QString> promises[] = {
+        {"(async () => { throw 1; })(), n == 2",
+         "t:4:20: error: the breakpoint's condition threw 1" + place + "paused at t:4 in twice\n2\n"},
+        {"Promise.reject(new Error('now')), false",
+         "t:4:20: error: the breakpoint's condition threw Error: now" + place},
+        {"(async () => { await 0; throw new TypeError('late'); })(), false",
+         "t:4:20: error: the breakpoint's condition threw TypeError: late" + place},
+    };
+    for (const auto& [condition, said] : promises) {
+        const CommandResult rejected = debug(QString("--break \"t:4:%1\"").arg(condition), "print n\n");
+        EXPECT_EQ(rejected.status, 1) << condition;
+        EXPECT_EQ(rejected.out, "12\n") << condition;
+        EXPECT_EQ(rejected.err, said) << condition;
+    }
 }
 
-// Neither a blank line nor a comment holds code: a breakpoint on either goes to the statement after it.
+// Neither a blank line nor a comment holds code: a breakpoint on either goes to the statement after it, and
+// where it was asked before the run, the first pause there says so.
 TEST_F(DebugCommand, ALineWithoutCodeGivesItsBreakpointToTheNextStatement)
 {
     for (const char* line : {"t:2", "t:3"}) {
-        EXPECT_THAT(debug(QString("--break %1").arg(line), "where\n"),
-                    Converses("12\n", "paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n"))
+        EXPECT_THAT(debug(QString("--break %1").arg(line), "where\ncontinue\n"),
+                    Converses("12\n", QString("the breakpoint asked for at %1 stands at t:4\n"
+                                              "paused at t:4 in twice\n#0 twice at t:4\n#1 Main at m:5\n"
+                                              "paused at t:4 in twice\n")
+                                          .arg(line)))
             << line;
         EXPECT_THAT(debug("", QString("break %1\ncontinue\nquit\n").arg(line).toUtf8()),
                     Converses("", "paused at m:2 in Main\nbreakpoint at t:4\npaused at t:4 in twice\n"))
@@ -119,9 +143,9 @@ TEST_F(DebugCommand, ASecondBreakpointOnALineIsRefused)
     }
 }
 
-// Before the script runs, a breakpoint on a comment waits where it was asked for; the engine then moves it
-// onto the line of code after it. When that line has one too, the one breakpoint there pauses where either
-// would.
+// Before the script runs, a breakpoint on a comment waits where it was asked for, and one on a blank line
+// goes to the line after it; the engine then moves the first onto the line of code after it. When that line
+// has one too, the one breakpoint there pauses where either would, each condition evaluated on its own.
 TEST_F(DebugCommand, BreakpointsThatTheEngineMovesOntoOneLinePauseWhereEitherHolds)
 {
     const struct
@@ -133,6 +157,11 @@ TEST_F(DebugCommand, BreakpointsThatTheEngineMovesOntoOneLinePauseWhereEitherHol
         {R"(--break "t:4:n == 3" --break "t:2:n == 1")", "1\n3\n"},
         {R"(--break "t:2:n == 2 // a comment" --break "t:4:n == 2")", "2\n"},
         {R"(--break t:2 --break "t:4:n == 3")", "1\n2\n3\n"},
+        {R"(--break "t:2:const k = 3; n == k" --break "t:4:n == 1")", "1\n3\n"},
+        {R"(--break "t:2:let k = 2; n == k" --break "t:3:const k = 3; n == k")", "2\n3\n"},
+        {R"(--break "t:3:n == 1" --break "t:4:n == 2" --break "t:2:n == 3")", "1\n2\n3\n"},
+        {R"(--break "t:3:n == 1" --break "t:4")", "1\n2\n3\n"},
+        {R"(--break "t:2:n == 1" --break "t:3:n > 2" --break "t:4:nosuch")", "1\n3\n"},
     };
     for (const auto& [options, said] : cases) {
         QString expected;
@@ -140,9 +169,27 @@ TEST_F(DebugCommand, BreakpointsThatTheEngineMovesOntoOneLinePauseWhereEitherHol
             expected += "paused at t:4 in twice\n" + value + "\n";
         const CommandResult result =
             debug(options, "print n\ncontinue\nprint n\ncontinue\nprint n\ncontinue\n");
-        EXPECT_EQ(result.status, 0) << options;
-        EXPECT_EQ(result.err, expected) << options;
+        // What each says of itself is another test's.
+        QString err = result.err;
+        err.remove(QRegularExpression("the breakpoint asked for at t:[23] stands at t:4\n"));
+        err.remove(QRegularExpression("t:4:20: error: [^\n]*\n[^\n]*\n[^\n]*\n"));
+        EXPECT_EQ(err, expected) << options;
+        EXPECT_EQ(result.status, QString(options).contains("nosuch") ? 1 : 0) << options;
     }
+}
+
+// Where a breakpoint given before the run pauses on another line than it was asked for, the first pause there
+// says so: also where the engine takes it up from a closing brace.
+TEST_F(DebugCommand, SaysOnceWhereABreakpointGivenBeforeTheRunStands)
+{
+    EXPECT_THAT(debug("--break t:6 --break m:4", "continue\ncontinue\ncontinue\n"),
+                Converses("12\n",
+                          "paused at m:4 in Main\nthe breakpoint asked for at t:6 stands at t:5\n"
+                          "paused at t:5 in twice\npaused at t:5 in twice\npaused at t:5 in twice\n"));
+    folder.write("b.js", "\nfunction Main() {\n  return 1;\n}\n");
+    EXPECT_THAT(zodar("debug b.js --break b:1 --break b:2", "continue\n"),
+                Converses("1\n", "the breakpoint asked for at b:1 stands at b:3\n"
+                                 "the breakpoint asked for at b:2 stands at b:3\npaused at b:3 in Main\n"));
 }
 
 // The guard of a condition takes nothing from the macro: not the console that it silences, nor the names that

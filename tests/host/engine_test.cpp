@@ -57,7 +57,7 @@ public:
         }
         return done;
     }
-    bool Notify281(const char16_t* text) override { return m_root->Notify281(text); }
+    bool Notify281(BSTR text) override { return m_root->Notify281(text); }
     bool ShowAt(const char16_t* first, const char16_t* second) override
     {
         return m_root->ShowAt(first, second);
@@ -76,7 +76,7 @@ private:
 struct Exceptions final : IZYBExecuteHandle
 {
     HRESULT OnMessage(const char16_t*) override { return S_OK; }
-    void OnException(const char16_t* message, const V8ExceptionDetail*) override
+    void OnException(BSTR message, const V8ExceptionDetail*) override
     {
         texts.append(QStringView(message).toString());
     }
@@ -296,9 +296,11 @@ TEST_F(Engine, ValuesCrossToTheHostAndBack)
             << value;
     }
 
+    // Only a call that prints takes a BigInt that 64 bits cannot hold.
+    const char* const kWideBigInt = "error: RangeError: The BigInt does not fit in 64 bits";
     const std::pair<const char*, const char*> cases[] = {
         {"typeof echo(5n)", "number"},
-        {"echo([2n ** 63n])", R"(["9223372036854775808"])"},
+        {"echo([2n ** 63n])", "[9223372036854775808]"},
         {"echo([1, ['a', [null]], [], {k: 2}])", R"([1,["a",[null]],[],{"k":2}])"},
         {"echo(new Date(2024, 1, 29, 23, 59, 58, 123)) - new Date(2024, 1, 29, 23, 59, 58)", "123"},
         {"[...new Uint8Array(echo(new Uint8Array([1, 2, 255]).subarray(1)))]", "[2,255]"},
@@ -306,9 +308,13 @@ TEST_F(Engine, ValuesCrossToTheHostAndBack)
         {"(row => echo([row, row]))([1])", "[[1],[1]]"},
         {"(a => echo((a.push(a), a)))([])", "error: TypeError: The array contains itself"},
         {"echo(new Array(4e9))", "error: RangeError: The array is too large or nested too deeply"},
-        {"[echo(2n ** 64n), echo(-(10n ** 30n) - 1n)].join()",
-         "18446744073709551616,-1000000000000000000000000000001"},
-        {"typeof echo(-(2n ** 63n) - 1n)", "string"},
+        {"echo(2n ** 64n)", kWideBigInt},
+        {"echo([1, -(2n ** 63n) - 1n])", kWideBigInt},
+        {"echo({value: 10n ** 30n})", kWideBigInt},
+        {"Application.Caption = 2n ** 64n", kWideBigInt},
+        {"SLN(2n ** 65n, 1, 3)", kWideBigInt},
+        {"Put('#1', 2n ** 70n, 1)", kWideBigInt},
+        {"FFI.BigIntToPointer(2n ** 64n)", kWideBigInt},
         {"echo(new Date(NaN))", "error: RangeError: The date is invalid or outside the years 100 to 9999"},
         {"echo(Object.defineProperty([], 0, {get() { throw 'inner'; }}))", "error: inner"},
     };

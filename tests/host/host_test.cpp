@@ -15,12 +15,13 @@ public:
     bool OnNotify(zutNotify* notify) override
     {
         if (notify->id == NotifyId::OutputText) {
-            m_test.output.append(printable(NotifyCast<NotifyId::OutputText>(*notify).arg1));
+            m_test.output.append(BstrView(NotifyCast<NotifyId::OutputText>(*notify).arg1).toString());
         } else if (notify->id == NotifyId::EditorShown) {
             watchWindows();
         } else if (notify->id == NotifyId::ScriptException) {
             const auto& exception = NotifyCast<NotifyId::ScriptException>(*notify);
-            note(*notify, exception.arg2->lineNumber, exception.arg2->startColumn, printable(exception.arg1));
+            note(*notify, exception.arg2->lineNumber, exception.arg2->startColumn,
+                 BstrView(exception.arg1).toString());
         } else if (notify->id == NotifyId::DiagnosticViolated) {
             const auto& violation = *NotifyCast<NotifyId::DiagnosticViolated>(*notify).arg1;
             note(*notify, violation.start.line, violation.start.column,

@@ -105,6 +105,31 @@ TEST_F(RunCommand, ControlCharactersInMessagesAreEscaped)
     EXPECT_THAT(zodar("list named.js"), Prints("n\\x1b[2J:2: Main()\n"));
 }
 
+// A zero unit cuts no text short. What the macro prints reaches stdout as it is; all that the command says on
+// stderr has it escaped, as the marks that reorder a line and the separators that end one. "@" stands for a
+// zero here.
+TEST_F(RunCommand, TextsCrossWhole)
+{
+    const auto zeros = [](QString text) { return text.replace(u'@', QChar(u'\0')); };
+    folder.write("t.js", R"(function Main() {
+        Console.log("x\0yz"); Debug.Print("a\0b", "c"); console.log("c\0d");
+        MsgBox("a\0bc\u202e", jsOKOnly, "t\0itle");
+        Console.log(InputBox("p\0r\u2066", "ti\0tle", "d\0ef"));
+        Console.log(InputBox("again"));
+        throw new Error("e\0r\u2028r\u200f");
+    })");
+    const CommandResult result = zodar("run t.js", QByteArray("an\0swer\n\n", 9));
+    EXPECT_EQ(result.out, zeros("x@yz\na@b           c\nc@d\nan@swer\n\n"));
+    EXPECT_THAT(result.err,
+                Says("t\\x00itle: a\\x00bc\\u202e\nti\\x00tle: p\\x00r\\u2066 [d\\x00ef] \nagain \n"
+                     "t:6:9: error: Error: e\\x00r\\u2028r\\u200f\n"));
+
+    folder.write("d.js", "function Main() {\n  return 1;\n}");
+    EXPECT_THAT(
+        zodar("debug d.js", "print 'a\\0\\u202e\\u2029b'\nprint (console.warn('w\\0\\x1b'), 1)\nquit\n"),
+        Converses("", "paused at d:2 in Main\na\\x00\\u202e\\u2029b\nw\\x00\\x1b\n1\n"));
+}
+
 TEST_F(RunCommand, FailuresSayWhatAndWhere)
 {
     const std::tuple<const char*, int, const char*> cases[] = {
@@ -138,6 +163,21 @@ TEST_F(RunCommand, PrintsBigIntsWhole)
             << value;
     }
     EXPECT_EQ(run("function Main() { return 10n ** 30n; }").out, "1000000000000000000000000000000\n");
+
+    // In an array or an object, each is a number, as JSON would write it if it could; async or not.
+    const std::pair<const char*, const char*> containers[] = {
+        {"[1, 2n ** 100n]", "[1,1267650600228229401496703205376]"},
+        {"{d: 7n, e: [-(2n ** 64n)], f: '7n'}", R"({"d":7,"e":[-18446744073709551616],"f":"7n"})"},
+        {"[-5n, 2n ** 63n]", "[-5,9223372036854775808]"},
+        {"{toJSON: () => 3n}", "3"},
+    };
+    for (const auto& [value, printed] : containers) {
+        for (const char* kind : {"", "async "}) {
+            EXPECT_THAT(run(QString("%1function Main() { return %2; }").arg(kind, value).toUtf8()),
+                        Prints(QString(printed) + '\n'))
+                << kind << value;
+        }
+    }
 }
 
 TEST_F(RunCommand, RefusesAMacroWhoseNameCallsAnotherOne)

@@ -11,8 +11,10 @@ TEST_F(ScriptObjects, DebugPrintsInZonesAndConsolePrintsOneValue)
         runBody("Debug.Print('ab', 5, true); Debug.Print('14 characters.', null, 'x\\0y'); Debug.Print();"
                 "Console.log(3.5); Console.log({}); Console.clear(); Debug.GC();"),
         "undefined");
+    // A text goes whole, its zero units too.
     EXPECT_EQ(output, QStringList({"ab            5             true",
-                                   "14 characters." + QString(28, ' ') + "x", "", "3.5", ""}));
+                                   "14 characters." + QString(28, ' ') + QStringView(u"x\0y", 3).toString(),
+                                   "", "3.5", ""}));
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(evaluate("Console.log()"), "error: Error: Missing Arg1PrintText");
 }

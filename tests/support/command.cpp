@@ -9,6 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// Whole: QString::fromUtf8 of a QByteArray would stop at a zero byte.
+QString textOf(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
 CommandResult RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
                          const QString& folder)
 {
@@ -20,8 +30,8 @@ CommandResult RunProgram(const QString& program, const QStringList& arguments, c
     process.write(input);
     process.closeWriteChannel();
     const bool ended = process.waitForFinished(kTimeLimitMs) && process.exitStatus() == QProcess::NormalExit;
-    return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {ended ? process.exitCode() : -1, textOf(process.readAllStandardOutput()),
+            textOf(process.readAllStandardError())};
 }
 
 CommandResult RunZodar(const QStringList& arguments, const QByteArray& input, const QString& folder)
@@ -83,5 +93,5 @@ CommandResult RunZodarOnTerminal(const QStringList& arguments, const QString& fo
     close(terminal);
     int status = 0;
     const bool ended = waitpid(child, &status, 0) == child && WIFEXITED(status);
-    return {ended ? WEXITSTATUS(status) : -1, QString::fromUtf8(shown.replace("\r\n", "\n")), {}};
+    return {ended ? WEXITSTATUS(status) : -1, textOf(shown.replace("\r\n", "\n")), {}};
 }

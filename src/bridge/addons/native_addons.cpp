@@ -121,7 +121,7 @@ bool KZybNativeAddons::confirmAfterCrash(const QString& library)
                                          "TxZYB_NATIVEX_QUESTION"));
     int answer = 0;
     m_root.EnsureMainWindow();
-    Notify<NotifyId::MessageBox>(m_root, &m_root, Utf16(prompt), nullptr, kYesAndNo, &answer);
+    Notify<NotifyId::MessageBox>(m_root, &m_root, MakeBstr(prompt).get(), nullptr, kYesAndNo, &answer);
     return answer == kYes;
 }
 

@@ -247,7 +247,7 @@ void KZybDebugger::OnConsoleMessage(const char16_t* json)
     const QString text = consoleText(JsonMember(event, "args"));
     if (!m_consoleSink) {
         if (type == u"log")
-            m_ide->Notify281(Utf16(text));
+            m_ide->Notify281(MakeBstr(text).get());
     } else if (type == u"log") {
         m_consoleSink->Log(text);
     } else if (type == u"warning") {

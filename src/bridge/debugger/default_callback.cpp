@@ -68,7 +68,7 @@ void KDefaultCallback::_OnResponseException(const Json::Value& exception)
 void KDefaultCallback::_OnResponseResult(const Json::Value& result)
 {
     if (m_ide)
-        m_ide->Notify281(Utf16(memberText(result, "value")));
+        m_ide->Notify281(MakeBstr(memberText(result, "value")).get());
 }
 
 void KDefaultCallback::_OnError(const QString& name, const QString& message)

@@ -182,8 +182,12 @@ bool KZybApiService::CallGlobalFunction(IV8Project*, JSApiCall* call)
 
     const std::u16string_view key = NameView(call->name);
     if (const GlobalFunction* const function = FindGlobalFunction(key)) {
-        if (CheckArguments(function->signature, &call->arguments, &call->error))
-            ReportError(function->handler(call), call->name, &call->error);
+        if (!CheckArguments(function->signature, &call->arguments, &call->error))
+            return true;
+        const HRESULT status = function->handler(call);
+        // A handler that says why it failed says more than its code.
+        if (call->error.vt != VT_BSTR || SysStringLen(call->error.bstrVal) == 0)
+            ReportError(status, call->name, &call->error);
         return true;
     }
 

@@ -2,11 +2,11 @@
 
 #include <zodar/script_value.h>
 
-// A value as the user is shown it: its text up to the first zero, "true" or "false", and empty when it has no
-// text.
+// A value as the user is shown it: its whole text, zero units too, "true" or "false", and empty when it has
+// no text.
 inline QString DisplayText(KJSVariant value)
 {
     if ((value.vt & ~VT_BYREF) == VT_BOOL)
         return value.ToBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringView(value.ToString()).toString();
+    return value.ToStringView().toString();
 }

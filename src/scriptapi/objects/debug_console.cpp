@@ -75,7 +75,7 @@ HRESULT KZybDebug::ExecuteInMainThread(bool, const JSContextEnv&, int memberId, 
         return S_OK;
     switch (static_cast<DebugMember>(memberId)) {
     case DebugMember::Print:
-        ide->Notify281(Utf16(printLine(arguments)));
+        ide->Notify281(MakeBstr(printLine(arguments)).get());
         break;
     case DebugMember::GC:
         if (IV8Engine* const engine = Internals(*ide).GetEngine())
@@ -121,7 +121,7 @@ HRESULT KZybConsole::ExecuteInMainThread(bool, const JSContextEnv&, int memberId
         return S_OK;
     switch (static_cast<ConsoleMember>(memberId)) {
     case ConsoleMember::Log:
-        ide->Notify281(Utf16(arguments.count > 0 ? DisplayText(arguments[0]) : QString()));
+        ide->Notify281(MakeBstr(arguments.count > 0 ? DisplayText(arguments[0]) : QString()).get());
         break;
     case ConsoleMember::Clear:
         Notify(*ide, NotifyId::OutputCleared, ide);

@@ -3,10 +3,12 @@
 #include "scriptapi/vba/file_statements.h"
 
 #include "scriptapi/core/argument_check.h"
+#include "scriptapi/core/error_text.h"
 
 #include <com/date.h>
 #include <os/file_attributes.h>
 #include <os/regular_file.h>
+#include <os/removal.h>
 #include <os/shared_file.h>
 #include <zodar/api_service.h>
 
@@ -155,15 +157,32 @@ bool SetAttr(JSApiArguments& arguments, KJSVariant&)
 }
 
 // Spares hidden files and folders, and files that a macro holds open, and goes on after a failure.
-bool Kill(JSApiArguments& arguments, KJSVariant&)
+// All or none: every match is checked before the first is removed.
+HRESULT Kill(JSApiArguments& arguments, KJSVariant&, KJSVariant& error)
 {
-    const QString pattern = arguments[0].ToQString();
-    const QString folder = QFileInfo(pattern).path() + u'/';
-    const QStringList names = os::FindFiles(pattern, 0);
-    const auto removed = std::ranges::count_if(names, [&](const QString& name) {
-        return !os::SharedFile::IsHeld(folder + name, FileUse::Remove) && QFile::remove(folder + name);
-    });
-    return removed > 0 && removed == names.size();
+    const QString pattern = pathOf(arguments[0]);
+    // The folder as the pattern gives it, so that the error repeats what the macro wrote.
+    const QString folder = pattern.left(pattern.lastIndexOf(u'/') + 1);
+    const QStringList names = pattern.isEmpty() ? QStringList() : os::FindFiles(pattern, 0);
+    if (names.isEmpty())
+        return E_FAIL;
+
+    const auto refuse = [&](const char* english, const char* key, const QString& name) {
+        error.SetString(Translate(english, key).arg(folder + name));
+        return E_FAIL;
+    };
+    for (const QString& name : names) {
+        if (os::SharedFile::IsHeld(folder + name, FileUse::Remove))
+            return refuse("Kill removes nothing, since %1 is open", "TxZYB_FILE_KILLOPEN", name);
+        if (!os::MayRemove(folder + name))
+            return refuse("Kill removes nothing, since %1 cannot be removed", "TxZYB_FILE_KILLREFUSED", name);
+    }
+    // Only a change made meanwhile by somebody else can stop it now.
+    for (const QString& name : names) {
+        if (!QFile::remove(folder + name))
+            return refuse("Kill stopped, since %1 cannot be removed", "TxZYB_FILE_KILLFAILED", name);
+    }
+    return S_OK;
 }
 
 bool MkDir(JSApiArguments& arguments, KJSVariant&)

@@ -2,7 +2,7 @@
 
 // The built-in functions on files. Their arguments have passed the check against the declarations in
 // function_table.cpp. Each answers whether it succeeded; none has an error text of its own, except where
-// a name is refused for the kind of file it names (ScriptError::NotARegularFile).
+// a name is refused for the kind of file it names (ScriptError::NotARegularFile), and Kill's.
 
 #include <zodar/script_call.h>
 
@@ -38,7 +38,8 @@ bool FileDateTime(JSApiArguments& arguments, KJSVariant& result);
 HRESULT FileLen(JSApiArguments& arguments, KJSVariant& result);
 bool GetAttr(JSApiArguments& arguments, KJSVariant& result);
 bool SetAttr(JSApiArguments& arguments, KJSVariant& result);
-bool Kill(JSApiArguments& arguments, KJSVariant& result);
+// Removes every file that the pattern matches, or none; the error names the file that keeps it from doing so.
+HRESULT Kill(JSApiArguments& arguments, KJSVariant& result, KJSVariant& error);
 bool MkDir(JSApiArguments& arguments, KJSVariant& result);
 bool RmDir(JSApiArguments& arguments, KJSVariant& result);
 

@@ -43,11 +43,13 @@ constexpr ParamRow kFileNumber{VT_BSTR, u"FileNumber"};
 constexpr ParamRow kVarName{VT_VARIANT, u"VarName"};
 constexpr ParamRow kRecNumber{VT_VARIANT, u"RecNumber", kOptional};
 
-// A statement answers whether it succeeded, or the code of its failure.
+// A statement answers whether it succeeded, or the code of its failure, and may say why in the error.
 template <auto statement>
 HRESULT run(JSApiCall* call)
 {
-    if constexpr (std::is_same_v<decltype(statement(call->arguments, call->result)), bool>)
+    if constexpr (std::is_invocable_v<decltype(statement), JSApiArguments&, KJSVariant&, KJSVariant&>)
+        return statement(call->arguments, call->result, call->error);
+    else if constexpr (std::is_same_v<decltype(statement(call->arguments, call->result)), bool>)
         return statement(call->arguments, call->result) ? S_OK : E_FAIL;
     else
         return statement(call->arguments, call->result);

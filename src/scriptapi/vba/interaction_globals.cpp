@@ -19,9 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char16_t* textOrNull(JSApiArguments& arguments, int index)
+// A question's texts go whole, zero units too; one that is not given is null.
+UniqueBstr textOrNull(JSApiArguments& arguments, int index)
 {
-    return IsGiven(arguments, index) ? arguments[index].ToString() : nullptr;
+    return IsGiven(arguments, index) ? MakeBstr(arguments[index].ToStringView()) : nullptr;
 }
 
 // The editor answers, so it must exist.
@@ -54,8 +55,8 @@ HRESULT MsgBox(JSApiCall* call)
     JSApiArguments& arguments = call->arguments;
     const auto buttons = static_cast<std::uint32_t>(IsGiven(arguments, 1) ? arguments[1].ToInt64() : 0);
     int answer = 0;
-    ask<NotifyId::MessageBox>(call->ide, Utf16(DisplayText(arguments[0])), textOrNull(arguments, 2), buttons,
-                              &answer);
+    ask<NotifyId::MessageBox>(call->ide, MakeBstr(DisplayText(arguments[0])).get(),
+                              textOrNull(arguments, 2).get(), buttons, &answer);
     call->result.SetI4(answer);
     return S_OK;
 }
@@ -69,9 +70,10 @@ HRESULT InputBox(JSApiCall* call)
         return IsGiven(arguments, index) ? arguments[index].ToI4() : kAnywhere;
     };
     BSTR answer = nullptr;
-    ask<NotifyId::InputBox>(call->ide, &answer, Utf16(DisplayText(arguments[0])), textOrNull(arguments, 1),
-                            textOrNull(arguments, 2), position(3), position(4));
-    call->result = UniqueBstr(answer).get();
+    ask<NotifyId::InputBox>(call->ide, &answer, MakeBstr(DisplayText(arguments[0])).get(),
+                            textOrNull(arguments, 1).get(), textOrNull(arguments, 2).get(), position(3),
+                            position(4));
+    call->result.SetString(BstrView(UniqueBstr(answer).get()));
     return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,10 +179,40 @@ TEST_F(Files, AreKeptFromWhatTheirOpenersForbid)
 TEST_F(Files, AreNotRemovedWhileOpen)
 {
     expectAll({{"Open('a', '#1', jsAppend), Write('#1', 'x')", "undefined"}});
-    expectFailures({"Kill('a')", "Kill('*')"});
+    for (const char* pattern : {"a", "*"})
+        EXPECT_EQ(evaluate(QString("Kill('%1')").arg(pattern)),
+                  "error: Error: Kill removes nothing, since a is open");
     evaluate("Write('#1', 'y'), Close('#1')");
     EXPECT_EQ(folder.read("a"), "\"x\"\r\n\"y\"\r\n");
     expectAll({{"Kill('a'), Dir('a')", ""}});
+}
+
+// A pattern's matches are all checked before the first goes: when one is refused, none goes, and the error
+// names it, wherever it comes in the matches.
+TEST_F(Files, AreKilledAllOrNone)
+{
+    const QStringList names = {"v1", "victim.txt", "vzz.txt"};
+    for (const QString& open : names) {
+        for (const QString& name : names)
+            folder.write(name, "kept");
+        evaluate(QString("Open('%1', '#1', jsInput)").arg(open));
+        EXPECT_EQ(evaluate("Kill('v*')"), "error: Error: Kill removes nothing, since " + open + " is open");
+        for (const QString& name : names)
+            EXPECT_EQ(folder.read(name), "kept") << open << " " << name;
+        evaluate("Reset()");
+    }
+    EXPECT_EQ(evaluate("Kill('v*'), Dir('v*')"), "");
+
+    // As root the folder's permissions do not count.
+    if (geteuid() != 0) {
+        QDir().mkdir("shut");
+        folder.write("shut/a", "kept");
+        QFile::setPermissions("shut", QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(evaluate("Kill('shut/*')"),
+                  "error: Error: Kill removes nothing, since shut/a cannot be removed");
+        QFile::setPermissions("shut", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(folder.read("shut/a"), "kept");
+    }
 }
 
 TEST_F(Files, HoldOneValueInEachRandomRecord)

@@ -69,11 +69,12 @@ TEST_F(Broadcast, CarriesAQuestionAndItsAnswer)
 {
     const Sink user(*host, [](zutNotify& notify) {
         auto& box = NotifyCast<NotifyId::MessageBox>(notify);
-        *box.arg4 = printable(box.arg1).size() + static_cast<int>(box.arg3);
+        *box.arg4 = static_cast<int>(BstrView(box.arg1).size() + box.arg3);
     });
     int answer = 0;
-    Notify<NotifyId::MessageBox>(*host, host.get(), u"ok", nullptr, 4U, &answer);
-    EXPECT_EQ(answer, 6);
+    Notify<NotifyId::MessageBox>(*host, host.get(), MakeBstr(QStringView(u"o\0k", 3)).get(), nullptr, 4U,
+                                 &answer);
+    EXPECT_EQ(answer, 7);
 }
 
 TEST_F(Broadcast, LogsABlockedDestroyAndClosesAllTheSame)

@@ -4,6 +4,7 @@
 #include <suite/library.h>
 #include <suite/process.h>
 #include <suite/settings.h>
+#include <suite/terminal_text.h>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,24 @@ TEST(Suite, AFileThatAnyoneCanWriteIsNotSafeToLoad)
     file.setPermissions(file.permissions() | QFile::WriteOther);
     for (const QString& path : {file.fileName(), QString("/"), QString("relative.so"), QString()})
         EXPECT_FALSE(KProcess::checkLocalFileSafe(path)) << path;
+}
+
+// What would drive the terminal, or make a shown line read as another, is escaped; its neighbours are not.
+TEST(Suite, PrintableTextEscapesWhatCouldDisguiseALine)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(QChar(u'\0')) + "a\x01\x1b\x7f", "\\x00a\\x01\\x1b\\x7f"},
+        {QString(QChar(0x85)) + QChar(0x9f) + QChar(0xa0), "\\x85\\x9f\u00a0"},
+        {"\n\r\t", "\\n\\r\t"},
+        {QString(QChar(0x200e)) + QChar(0x200f), "\\u200e\\u200f"},
+        {QString(QChar(0x202a)) + QChar(0x202e), "\\u202a\\u202e"},
+        {QString(QChar(0x2066)) + QChar(0x2069), "\\u2066\\u2069"},
+        {QString(QChar(0x2028)) + QChar(0x2029), "\\u2028\\u2029"},
+        {QString(QChar(0x200d)) + QChar(0x2027) + QChar(0x202f) + QChar(0x2065) + QChar(0x206a),
+         QString(QChar(0x200d)) + QChar(0x2027) + QChar(0x202f) + QChar(0x2065) + QChar(0x206a)},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(vrx::Printable(text), shown) << qPrintable(shown);
+        EXPECT_EQ(vrx::Printable(shown), shown) << qPrintable(shown);
+    }
 }

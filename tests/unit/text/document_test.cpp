@@ -231,3 +231,22 @@ TEST_F(Document, FindsCommentSymbolsOutsideClosedStrings)
         EXPECT_EQ(line(0).hasCommentSymbol(), found) << text;
     }
 }
+
+// A joined condition gives back each of its conditions as it was, whatever they hold; any other text is one
+// condition, also one that looks joined but is not exactly.
+TEST(JoinedConditions, GiveBackEachConditionWhole)
+{
+    const QStringList lists[] = {
+        {"n == 1", "n == 2"},
+        {"const k = 3; n == k", "n == 7 // a comment", "a ||\nb"},
+        {"/*either 1,1*/(a\n) || (b\n)", "*/(", "\n) || (", ""},
+        {"x", "x"},
+    };
+    for (const QStringList& list : lists)
+        EXPECT_EQ(SplitConditions(JoinConditions(list)), list) << qPrintable(list.join('|'));
+    for (const QString text :
+         {"/*either 1,1*/(a\n) || (b\n) ", "/*either 1,1*/(a\n) && (b\n)", "/*either 2,1*/(a\n) || (b\n)",
+          "/*either 1*/(a\n)", "/*either x,1*/(a\n) || (b\n)", "/*either 1,-1*/(a\n) || (b\n)",
+          "/*either 1,1", ""})
+        EXPECT_EQ(SplitConditions(text), QStringList{text}) << qPrintable(text);
+}
