@@ -30,6 +30,10 @@ QString styled(const QString& text, const char* attributes)
 }
 
 bool interrupted = false;
+// An answer is a line that a person types. Input that goes on past this, such as /dev/zero, is read no
+// further: from then on nobody answers, as at the end of input.
+constexpr qsizetype kLongestAnswer = qsizetype(1) << 20;
+bool overlong = false;
 // Set by a signal handler, on any thread.
 std::atomic<bool> stopped = false;
 
@@ -101,15 +105,22 @@ void PrintSourceLine(const QString& line, int column)
 
 std::optional<QString> Ask(const QString& prompt)
 {
-    if (InputWasInterrupted())
+    if (InputWasInterrupted() || overlong)
         return std::nullopt;
     write(stderr, prompt);
 
     QByteArray line;
     int byte = 0;
-    while ((byte = std::getchar()) != EOF && byte != '\n')
+    while (line.size() <= kLongestAnswer && (byte = std::getchar()) != EOF && byte != '\n')
         line.append(static_cast<char>(byte));
     interrupted = byte == EOF && std::ferror(stdin) && errno == EINTR;
+    if (line.size() > kLongestAnswer) {
+        overlong = true;
+        write(stderr, u"\n");
+        PrintError(
+            QStringLiteral("an answer is longer than %1 MiB, and is not taken").arg(kLongestAnswer >> 20));
+        return std::nullopt;
+    }
     // Only a terminal echoes the line break.
     if (!prompt.isEmpty() && (byte == EOF || !InputIsTerminal()))
         write(stderr, u"\n");

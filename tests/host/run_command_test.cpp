@@ -261,6 +261,26 @@ TEST_F(RunCommand, AQuestionLeftUnansweredIsClosed)
     }
 }
 
+// An answer is read no further than 1 MiB, so that input without an end, such as /dev/zero, cannot fill the
+// memory. From a longer one on, nobody answers, as at the end of input; the macro goes on.
+TEST_F(RunCommand, AnAnswerLongerThanAnyoneTypesIsNotTaken)
+{
+    constexpr int kLongest = 1 << 20;
+    const QByteArray code = "function Main() { return [InputBox('?').length, InputBox('?').length, "
+                            "MsgBox('?', jsYesNo)].join(); }";
+    const std::tuple<QByteArray, QByteArray, QByteArray> cases[] = {
+        {QByteArray(kLongest, 'x') + "\nab\n", "1048576,2,7\n", "? \n? \n? [Yes/No] \n"},
+        {QByteArray(kLongest + 1, 'x') + "\nab\ny\n", "0,0,7\n",
+         "? \nzodar: error: an answer is longer than 1 MiB, and is not taken\n"},
+    };
+    for (const auto& [input, out, err] : cases) {
+        const CommandResult result = run(code, "", input);
+        EXPECT_EQ(result.status, 0) << input.size();
+        EXPECT_EQ(result.out, out) << input.size();
+        EXPECT_EQ(result.err, err) << input.size();
+    }
+}
+
 // A descriptor that the caller closed stays closed: no file that the command opens comes to stand in its
 // place.
 TEST_F(RunCommand, AClosedStandardStreamStaysClosed)
