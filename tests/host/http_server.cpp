@@ -163,7 +163,8 @@ void HttpServer::serve(int connection)
     }
     const auto sendAll = [connection](const QByteArray& bytes) {
         for (qsizetype sent = 0; sent < bytes.size();) {
-            const ssize_t size = send(connection, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            const ssize_t size =
+                send(connection, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
             if (size <= 0)
                 return false;
             sent += size;

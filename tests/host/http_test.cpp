@@ -162,7 +162,8 @@ TEST_F(Http, SendsMethodsHeadersAndBodies)
         {R"(request("/echo", { headers: [["a b", "c"]] }))", kFailed},
         {R"(request("/echo", { headers: [["a", "b\r\nc: d"]] }))", kFailed},
         {R"(request("/echo", { headers: [["a", "b\0"]] }))", kFailed},
-        {R"(request("/echo", { method: "POST", body: "whole", headers: [["Content-Length", "0"]] }))", kFailed},
+        {R"(request("/echo", { method: "POST", body: "whole", headers: [["Content-Length", "0"]] }))",
+         kFailed},
         {R"(request("/echo", { method: "POST", body: "whole", headers: [["transfer-encoding", "chunked"]] }))",
          kFailed},
         {R"(logged().send())", kFailed},
@@ -251,7 +252,8 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
                + "\r\n\r\n" + body;
     };
     // What a whole reply shows: its outcome, status text, number of headers and length.
-    const auto whole = [](const QByteArray& body, int headers, const QByteArray& length = {}, int status = 200) {
+    const auto whole = [](const QByteArray& body, int headers, const QByteArray& length = {},
+                          int status = 200) {
         return QString("1 loadstart 2 %1load loadend: %2 %3|%4|%5|%6")
             .arg(status < 400 ? "3 4 " : "4 ")
             .arg(status)
@@ -289,8 +291,10 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
         {ok + "\r\nuntil closed", whole("until closed", 0)},
         {coded("gzip", gzip + gzip), whole(text + text, 2, QByteArray::number(2 * gzip.size()))},
         {coded("x-gzip", gzip), whole(text, 2, QByteArray::number(gzip.size()))},
-        {coded("deflate", compressed(text, 15)), whole(text, 2, QByteArray::number(compressed(text, 15).size()))},
-        {coded("deflate", compressed(text, -15)), whole(text, 2, QByteArray::number(compressed(text, -15).size()))},
+        {coded("deflate", compressed(text, 15)),
+         whole(text, 2, QByteArray::number(compressed(text, 15).size()))},
+        {coded("deflate", compressed(text, -15)),
+         whole(text, 2, QByteArray::number(compressed(text, -15).size()))},
         {coded("identity", text), whole(text, 2, QByteArray::number(text.size()))},
     };
     std::vector<Case> cases;
@@ -333,7 +337,9 @@ TEST_F(Http, AReplyPastTheBoundFailsAndMemoryStaysBounded)
 
 TEST_F(Http, RequestsHoldNoDescriptorsOrThreadsOnceAnswered)
 {
-    const auto held = [] { return std::pair(countEntries("/proc/self/fd"), countEntries("/proc/self/task")); };
+    const auto held = [] {
+        return std::pair(countEntries("/proc/self/fd"), countEntries("/proc/self/task"));
+    };
     const QString macro = R"(
         // Users given to open, none, and users in the URL.
         const logins = [["user", "p@ss"], [], [undefined, undefined]];
@@ -354,7 +360,8 @@ TEST_F(Http, RequestsHoldNoDescriptorsOrThreadsOnceAnswered)
         return answered;)";
 
     // The first request loads the client.
-    EXPECT_EQ(runBody(prelude() + "return (await request('/secret', { login: ['user', 'p@ss'] })).status;"), "200");
+    EXPECT_EQ(runBody(prelude() + "return (await request('/secret', { login: ['user', 'p@ss'] })).status;"),
+              "200");
     const auto before = held();
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);

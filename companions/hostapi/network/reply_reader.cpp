@@ -86,8 +86,8 @@ bool KReplyReader::beginResponse(std::string_view statusLine)
     m_status = *status;
     m_inHeaders = true;
     m_headers.clear();
-    m_names.clear();
-    m_lastName.clear();
+    m_places.clear();
+    m_last = std::size_t(-1);
     m_contentLength.reset();
     m_location.reset();
     m_contentEncoding.clear();
@@ -100,10 +100,9 @@ bool KReplyReader::addHeader(std::string_view line)
 {
     // A line that begins with a space continues the header before it.
     if (line.front() == ' ' || line.front() == '\t') {
-        if (!m_lastName.isEmpty()) {
-            QVariant& value = m_headers[m_lastName];
+        if (m_last < m_headers.size()) {
             const std::string_view more = trimmed(line);
-            value = value.toString() + u' ' + QString::fromUtf8(more.data(), int(more.size()));
+            m_headers[m_last].value.append(u' ').append(QString::fromUtf8(more.data(), int(more.size())));
         }
         return true;
     }
@@ -129,17 +128,27 @@ bool KReplyReader::addHeader(std::string_view line)
     // A header that comes again joins its values, as one with a list would have them.
     const QString text = QString::fromUtf8(value.data(), int(value.size()));
     const QString spelling = QString::fromLatin1(name.data(), int(name.size()));
-    QString& known = m_names[spelling.toLower()];
-    if (known.isEmpty()) {
-        known = spelling;
-        m_headers.insert(spelling, text);
+    const QString key = spelling.toLower();
+    const auto found = m_places.constFind(key);
+    if (found == m_places.cend()) {
+        m_last = m_headers.size();
+        m_places.insert(key, m_last);
+        m_headers.push_back({spelling, text});
     } else {
-        QVariant& joined = m_headers[known];
-        joined = joined.toString()
-                 + (sameName(name, "set-cookie") ? QLatin1String("\n") : QLatin1String(", ")) + text;
+        m_last = *found;
+        m_headers[m_last]
+            .value.append(sameName(name, "set-cookie") ? QLatin1String("\n") : QLatin1String(", "))
+            .append(text);
     }
-    m_lastName = known;
     return true;
+}
+
+NetworkHeaders KReplyReader::headers() const
+{
+    NetworkHeaders map;
+    for (const Header& header : m_headers)
+        map.insert(header.name, header.value);
+    return map;
 }
 
 bool KReplyReader::endHeaders()

@@ -29,7 +29,7 @@ public:
 
     bool failed() const { return m_failed; }
     int status() const { return m_status; }
-    const NetworkHeaders& headers() const { return m_headers; }
+    NetworkHeaders headers() const;
     QByteArray takeBody() { return std::move(m_body); }
     // The Location header of the last response.
     std::optional<QByteArray> location() const { return m_location; }
@@ -50,10 +50,18 @@ private:
     bool m_inHeaders = false;
     int m_status = 0;
     qsizetype m_headerBytes = 0;
-    NetworkHeaders m_headers;
-    // Header names by their lower case, for those that come more than once.
-    QHash<QString, QString> m_names;
-    QString m_lastName;
+    struct Header
+    {
+        QString name;
+        QString value;
+    };
+
+    // Each name once, with the values of all its lines.
+    std::vector<Header> m_headers;
+    // Where each name is, by its lower case.
+    QHash<QString, std::size_t> m_places;
+    // The header that a continued line continues; none before the first.
+    std::size_t m_last = std::size_t(-1);
     std::optional<QByteArray> m_contentLength;
     std::optional<QByteArray> m_location;
     QByteArray m_contentEncoding;
