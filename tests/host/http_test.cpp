@@ -187,6 +187,15 @@ TEST_F(Http, FollowsRedirectsWithTheMethodAndTheBodyThatTheyAskFor)
         {redirected("PATCH", 308, other.url() + "/echo"), "PATCH,kept"},
         {R"(request("/redirect/%3Fagain").then(outcome))", kNoAnswer},
     });
+    // The user and password go along to the same server only, whether it is named again or not.
+    const QString withLogin =
+        R"(request(`/redirect/${encodeURIComponent("%1/secret")}`, { login: ["user", "p@ss"] })
+                                     .then(xhr => xhr.status))";
+    expect({
+        {withLogin.arg(""), "200"},
+        {withLogin.arg(server.url()), "200"},
+        {withLogin.arg(other.url()), "401"},
+    });
 }
 
 TEST_F(Http, GivesTheReplyInEveryForm)
@@ -331,6 +340,9 @@ TEST_F(Http, AReplyPastTheBoundFailsAndMemoryStaysBounded)
     std::vector<Case> cases;
     for (const char* path : {"/told", "/endless", "/bomb", "/headers"})
         cases.push_back({QString("request('%1').then(shown)").arg(path), kNothingShown});
+    // A length is only what the reply would have held.
+    cases.push_back({"request('/told', { method: 'HEAD' }).then(shown)",
+                     "1 loadstart 2 3 4 load loadend: 200 |OK|1|2147483648"});
     expect(cases);
     EXPECT_LT(peakMemory(), 4 * kMaxReplyBytes);
 }
