@@ -2,9 +2,13 @@
 #include "host_test.h"
 #include "http_server.h"
 
+#include <suite/dirs.h>
+
 #include <QDir>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <csignal>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -488,6 +492,31 @@ TEST_F(Http, TheCommandWaitsForEveryRequestThatTheMacroHasForgotten)
         Debug.GC();
     })");
     EXPECT_THAT(RunZodar({"run", file}), FailsWith(1, "error: Error: all answered"));
+}
+
+TEST_F(Http, CtrlCEndsARequestThatGetsNoAnswer)
+{
+    const ScratchFolder folder;
+    for (const char* async : {"false", "true"}) {
+        HttpServer silent;
+        const QString file = folder.write("stuck.js", QString(R"(
+            function Main() {
+                const xhr = new XMLHttpRequest();
+                xhr.open("GET", "%1/never", %2);
+                xhr.send();
+            })")
+                                                          .arg(silent.url(), async)
+                                                          .toUtf8());
+        QProcess process;
+        process.start(vrx::dirs::launchExePath(), {"run", file});
+        ASSERT_TRUE(process.waitForStarted());
+        while (!silent.isKeptWaiting() && process.state() == QProcess::Running)
+            process.waitForFinished(10);
+        kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished()) << async;
+        EXPECT_EQ(process.exitCode(), 130) << async;
+        EXPECT_TRUE(silent.waitForHangUp()) << async;
+    }
 }
 
 TEST_F(Http, FetchWrapsARequestInAPromise)
