@@ -284,6 +284,7 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
         {ok + "Content-Length: 2\r\nContent-Length: 5\r\n\r\nhello", kNothingShown},
         {ok + "Content-Length: 2, 5\r\n\r\nhello", kNothingShown},
         {ok + "Content-Length: -1\r\n\r\nhello", kNothingShown},
+        {ok + "Content-Length: 18446744073709551618\r\n\r\nhello", kNothingShown},
         {ok + "Content-Length: 8\r\n\r\n1234", kNothingShown},
         {"HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\nhe", kNothingShown},
         {"HTTP/1.1 1000 OK\r\nContent-Length: 2\r\n\r\nhe", kNothingShown},
@@ -298,7 +299,7 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
         {coded("br", "whatever"), kNothingShown},
         // and their whole neighbours
         {chunked + "2\r\nab\r\n3;x=y\r\ncde\r\n0\r\nTrailer: t\r\n\r\n", whole("abcde", 1)},
-        {ok + "Content-Length: 2\r\nContent-Length: 2, 2\r\n\r\nhe", whole("he", 1, "2, 2, 2")},
+        {ok + "Content-Length: 2\r\nContent-Length: 2, 02\r\n\r\nhe", whole("he", 1, "2, 2, 02")},
         {"HTTP/1.1 599\r\nContent-Length: 2\r\n\r\nhe", whole("he", 1, "2", 599)},
         {"HTTP/1.1 404\r\nContent-Length: 2\r\n\r\nhe", whole("he", 1, "2", 404)},
         {ok + "\r\nuntil closed", whole("until closed", 0)},
@@ -333,6 +334,11 @@ TEST_F(Http, AReplyPastTheBoundFailsAndMemoryStaysBounded)
         for (qint64 sent = 0; taken && sent < enough; sent += endless.size())
             taken = send(chunk(endless));
     });
+    server.on("/unframed", [&](const HttpServer::Send& send) {
+        bool taken = send("HTTP/1.1 200 OK\r\n\r\n");
+        for (qint64 sent = 0; taken && sent < enough; sent += endless.size())
+            taken = send(endless);
+    });
     server.on("/bomb", [&](const HttpServer::Send& send) { sendZeros(send, enough); });
     server.on("/headers", [&](const HttpServer::Send& send) {
         bool taken = send("HTTP/1.1 200 OK\r\n");
@@ -342,7 +348,7 @@ TEST_F(Http, AReplyPastTheBoundFailsAndMemoryStaysBounded)
     });
 
     std::vector<Case> cases;
-    for (const char* path : {"/told", "/endless", "/bomb", "/headers"})
+    for (const char* path : {"/told", "/endless", "/unframed", "/bomb", "/headers"})
         cases.push_back({QString("request('%1').then(shown)").arg(path), kNothingShown});
     // A length is only what the reply would have held.
     cases.push_back({"request('/told', { method: 'HEAD' }).then(shown)",

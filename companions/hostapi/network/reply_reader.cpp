@@ -44,18 +44,21 @@ std::optional<int> statusOf(std::string_view line)
     return status;
 }
 
-// Digits only, as every one of a list that repeats one length; none for anything else.
-std::optional<QByteArray> lengthOf(std::string_view value)
+// Digits only, as is every item of a list that repeats one length; none for anything else, or for a length
+// past 64 bits.
+std::optional<qulonglong> lengthOf(std::string_view value)
 {
-    std::optional<QByteArray> length;
-    for (qsizetype start = 0; start <= qsizetype(value.size());) {
+    std::optional<qulonglong> length;
+    for (std::size_t start = 0; start <= value.size();) {
         const std::size_t comma = std::min(value.find(',', start), value.size());
         const std::string_view item = trimmed(value.substr(start, comma - start));
-        if (item.empty() || !std::all_of(item.begin(), item.end(), isDigit)
-            || (length && *length != QByteArray(item.data(), qsizetype(item.size()))))
+        const bool digits = !item.empty() && std::all_of(item.begin(), item.end(), isDigit);
+        bool fits = false;
+        const qulonglong number = QByteArray(item.data(), qsizetype(item.size())).toULongLong(&fits);
+        if (!digits || !fits || (length && *length != number))
             return std::nullopt;
-        length = QByteArray(item.data(), qsizetype(item.size()));
-        start = qsizetype(comma) + 1;
+        length = number;
+        start = comma + 1;
     }
     return length;
 }
@@ -113,7 +116,7 @@ bool KReplyReader::addHeader(std::string_view line)
     const std::string_view value = trimmed(line.substr(colon + 1));
 
     if (sameName(name, "content-length")) {
-        const std::optional<QByteArray> length = lengthOf(value);
+        const std::optional<qulonglong> length = lengthOf(value);
         if (!length || (m_contentLength && *m_contentLength != *length))
             return fail();
         m_contentLength = length;
@@ -161,12 +164,10 @@ bool KReplyReader::endHeaders()
 
     const qsizetype room = kMaxReplyBytes - m_headerBytes;
     if (m_contentLength) {
-        bool fits = false;
-        const qulonglong length = m_contentLength->toULongLong(&fits);
-        if (!fits || length > qulonglong(room))
+        if (*m_contentLength > qulonglong(room))
             return fail();
         if (!m_decodes || m_contentEncoding.isEmpty())
-            m_body.reserve(qsizetype(length));
+            m_body.reserve(qsizetype(*m_contentLength));
     }
 
     if (!m_decodes)
