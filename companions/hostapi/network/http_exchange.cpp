@@ -85,6 +85,8 @@ bool KHttpExchange::start(const KHttpRequest& request)
     curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     // No proxy from the environment: the server named is the one asked.
     curl_easy_setopt(transfer, CURLOPT_PROXY, "");
+    // A transfer stopped while the name is looked up leaves the look-up to end by itself, and does not wait.
+    curl_easy_setopt(transfer, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(transfer, CURLOPT_HTTPHEADER, m_headers);
     curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
