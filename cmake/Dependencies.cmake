@@ -1,14 +1,16 @@
 # Everything here is installed by scripts/setup.
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
+pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(ffi REQUIRED IMPORTED_TARGET libffi)
 pkg_check_modules(jsoncpp REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(nettle REQUIRED IMPORTED_TARGET nettle hogweed)
 pkg_check_modules(tinyxml REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(uv REQUIRED IMPORTED_TARGET libuv)
 pkg_check_modules(x11 REQUIRED IMPORTED_TARGET x11 xtst)
+pkg_check_modules(zlib REQUIRED IMPORTED_TARGET zlib)
 
 # Debian ships V8 inside libnode. Only V8's own API is used.
 set(ZODAR_V8_ROOT ${PROJECT_SOURCE_DIR}/.deps/v8 CACHE PATH "Where libnode108 and libnode-dev are unpacked")

@@ -41,7 +41,7 @@ QByteArray reply(const QByteArray& status, const QByteArray& body, const QByteAr
            + QByteArray::number(body.size()) + "\r\n" + headers + "\r\n" + body;
 }
 
-QByteArray answer(const QByteArray& request)
+QByteArray standardAnswer(const QByteArray& request)
 {
     const QList<QByteArray> path = request.split(' ').value(1).split('/');
     const QByteArray route = path.value(1);
@@ -91,6 +91,17 @@ HttpServer::~HttpServer()
     close(m_socket);
 }
 
+void HttpServer::on(const QByteArray& path, Answer answer)
+{
+    const std::lock_guard lock(m_mutex);
+    m_answers[path] = std::move(answer);
+}
+
+void HttpServer::on(const QByteArray& path, const QByteArray& reply)
+{
+    on(path, [reply](const Send& send) { send(reply); });
+}
+
 QString HttpServer::url() const
 {
     return QString("http://127.0.0.1:%1").arg(m_port);
@@ -110,15 +121,28 @@ bool HttpServer::isKeptWaiting()
 
 void HttpServer::acceptAll()
 {
-    std::vector<std::pair<int, std::thread>> clients;
-    for (int connection; (connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
-        clients.emplace_back(connection, std::thread(&HttpServer::serve, this, connection));
-
-    for (auto& [connection, thread] : clients) {
-        shutdown(connection, SHUT_RDWR);
-        thread.join();
-        close(connection);
+    std::vector<std::thread> clients;
+    for (;;) {
+        const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0) {
+            const std::lock_guard lock(m_mutex);
+            m_open.insert(connection);
+            clients.emplace_back(&HttpServer::serve, this, connection);
+        } else if (errno == EMFILE || errno == ENFILE || errno == EINTR || errno == ECONNABORTED) {
+            // A test may have taken every descriptor for a while.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            break;
+        }
     }
+
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int connection : m_open)
+            shutdown(connection, SHUT_RDWR);
+    }
+    for (std::thread& client : clients)
+        client.join();
 }
 
 void HttpServer::serve(int connection)
@@ -130,14 +154,39 @@ void HttpServer::serve(int connection)
     };
 
     QByteArray request = receiveRequest(connection);
-    if (request.startsWith("GET /never ")) {
+    Answer answer;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_answers.find(request.split(' ').value(1));
+        if (found != m_answers.end())
+            answer = found->second;
+    }
+    const auto sendAll = [connection](const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t size =
+                send(connection, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (size <= 0)
+                return false;
+            sent += size;
+        }
+        return true;
+    };
+
+    if (answer) {
+        answer(sendAll);
+    } else if (request.startsWith("GET /never ")) {
         raise(m_keptWaiting);
         while (receiveMore(connection, request)) {
         }
         raise(m_hungUp);
     } else if (!request.isEmpty()) {
-        const QByteArray bytes = answer(request);
-        send(connection, bytes.constData(), bytes.size(), MSG_NOSIGNAL);
+        sendAll(standardAnswer(request));
     }
+    // Closed once the client has read all, so that what it has not read does not make the reply a reset.
     shutdown(connection, SHUT_WR);
+    while (receiveMore(connection, request)) {
+    }
+    const std::lock_guard lock(m_mutex);
+    m_open.erase(connection);
+    close(connection);
 }

@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -19,11 +22,22 @@
 //     /secret        401, until it is given user:p@ss
 //     /cut           half of the body that it promises
 //     /never         nothing
+//
+// and what `on` has given for a path.
 class HttpServer
 {
 public:
+    // Sends the bytes; false once the client has hung up.
+    using Send = std::function<bool(const QByteArray& bytes)>;
+    using Answer = std::function<void(const Send& send)>;
+
     HttpServer();
     ~HttpServer();
+
+    // Answers the path, on the server's threads, before its connection closes.
+    void on(const QByteArray& path, Answer answer);
+    // Sends these bytes as they stand, whatever they break.
+    void on(const QByteArray& path, const QByteArray& reply);
 
     // "http://127.0.0.1:PORT"
     QString url() const;
@@ -42,5 +56,8 @@ private:
     std::condition_variable m_changed;
     bool m_keptWaiting = false;
     bool m_hungUp = false;
+    std::map<QByteArray, Answer> m_answers;
+    // The connections that are not closed yet.
+    std::set<int> m_open;
     std::thread m_acceptor;
 };

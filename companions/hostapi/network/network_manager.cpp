@@ -1,130 +1,41 @@
-// The host's HTTP client. It is a library of its own so that Qt Network is loaded by the first request, and
-// not by every start.
+// The host's HTTP client. It is a library of its own so that its libraries are loaded by the first request,
+// and not by every start.
+
+#include "http_exchange.h"
+#include "network_errors.h"
 
 #include <com/export.h>
-#include <zodar/network.h>
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <unordered_map>
 
 namespace {
 
-constexpr int kMaxRedirects = 20;
+// Qt's set: these with a Location are redirects.
+constexpr int kRedirects[] = {301, 302, 303, 305, 307, 308};
+enum StatusClass { kFirstClientError = 400, kFirstServerError = 500 };
 
-enum RedirectStatus { kMovedPermanently = 301, kFound = 302, kSeeOther = 303 };
-constexpr int kProxyAuthenticationRequired = 407;
-
-int statusOf(const QNetworkReply& reply)
-{
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-// Empty unless the reply is a redirect.
-QUrl locationOf(const QNetworkReply& reply)
-{
-    return reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-}
-
-QUrl originOf(const QUrl& url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery);
-}
-
-struct Request final : INetworkRequest
-{
-    explicit Request(const QUrl& url) : head(url)
-    {
-        // When Qt follows a redirect with a body, it now and then sends it twice or loses the answer.
-        head.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        head.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        head.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    }
-
-    void SetMethod(NetworkMethod code, const QString& name) override
-    {
-        method = code;
-        methodName = name.toLatin1();
-    }
-
-    void SetHeaders(const NetworkHeaders& headers) override
-    {
-        for (auto header = headers.begin(); header != headers.end(); ++header)
-            head.setRawHeader(header.key().toLatin1(), header->toString().toUtf8());
-    }
-
-    void SetBody(const QByteArray& bytes) override { body = bytes; }
-
-    // Qt would also serve local files and FTP.
-    bool isHttp() const
-    {
-        const QUrl url = head.url();
-        return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
-    }
-
-    // Becomes the request that a redirect asks for. False when that must not be sent.
-    bool redirect(const QUrl& location, int status)
-    {
-        const QUrl from = head.url();
-        const QUrl to = from.resolved(location).adjusted(QUrl::RemoveFragment);
-        head.setUrl(to);
-        if (originOf(to) != originOf(from)) {
-            head.setRawHeader("Authorization", {});
-            head.setRawHeader("Cookie", {});
-        }
-        const bool becomesGet = status == kSeeOther ? method != NetworkMethod::Head
-                                                    : (status == kMovedPermanently || status == kFound)
-                                                          && method == NetworkMethod::Post;
-        if (becomesGet) {
-            method = NetworkMethod::Get;
-            head.setRawHeader("Content-Type", {});
-            head.setRawHeader("Content-Length", {});
-        }
-        return ++redirects <= kMaxRedirects && isHttp()
-               && (to.scheme() == "https" || from.scheme() == "http");
-    }
-
-    QNetworkReply* send(QNetworkAccessManager& client) const
-    {
-        switch (method) {
-        case NetworkMethod::Head:
-            return client.head(head);
-        case NetworkMethod::Get:
-            return client.get(head);
-        case NetworkMethod::Put:
-            return client.put(head, body);
-        case NetworkMethod::Post:
-            return client.post(head, body);
-        case NetworkMethod::Delete:
-            return client.deleteResource(head);
-        case NetworkMethod::Other:
-            break;
-        }
-        return client.sendCustomRequest(head, methodName, body);
-    }
-
-    QNetworkRequest head;
-    NetworkMethod method = NetworkMethod::Get;
-    QByteArray methodName;
-    QByteArray body;
-    int redirects = 0;
-};
-
-// A copy of the outcome, so that a callback may outlive the transfer and the manager.
+// A copy of the outcome, so that a callback may outlive the transfer and the manager. A failed one holds
+// nothing of what was received.
 class Reply final : public INetworkReply
 {
 public:
     // For a request that was never sent, or whose redirect was refused.
     Reply() = default;
 
-    explicit Reply(QNetworkReply& reply)
-        : m_error(errorOf(reply)), m_status(statusOf(reply)),
-          m_body(reply.isOpen() ? reply.readAll() : QByteArray()), m_url(reply.url())
+    Reply(KHttpExchange& exchange, const QUrl& url) : m_error(exchange.error()), m_url(url)
     {
-        for (const auto& [name, value] : reply.rawHeaderPairs())
-            m_headers.insert(QString::fromLatin1(name), QString::fromUtf8(value));
+        if (m_error != kNoError)
+            return;
+        KReplyReader& reader = exchange.reader();
+        m_status = reader.status();
+        m_headers = reader.headers();
+        m_body = reader.takeBody();
+        if (m_status >= kFirstServerError)
+            m_error = kUnknownServerError;
+        else if (m_status >= kFirstClientError)
+            m_error = kUnknownContentError;
     }
 
     NetworkHeaders GetHeaders() override { return m_headers; }
@@ -135,37 +46,21 @@ public:
     QUrl GetFinalUrl() override { return m_url; }
 
 private:
-    // The statuses 407, 409 and 410 have numbers of their own, which the library would take for no answer at
-    // all.
-    static int errorOf(const QNetworkReply& reply)
-    {
-        const QNetworkReply::NetworkError error = reply.error();
-        const bool answered = error == QNetworkReply::ContentConflictError
-                              || error == QNetworkReply::ContentGoneError
-                              || (error == QNetworkReply::ProxyAuthenticationRequiredError
-                                  && statusOf(reply) == kProxyAuthenticationRequired);
-        return answered ? QNetworkReply::UnknownContentError : error;
-    }
-
-    int m_error = QNetworkReply::ProtocolUnknownError;
+    int m_error = kProtocolUnknown;
     int m_status = 0;
     NetworkHeaders m_headers;
     QByteArray m_body;
     QUrl m_url;
 };
 
-// A client has a thread and a pool of connections, so all managers share one. It also remembers
-// credentials, so a request that brings some gets its own.
-std::shared_ptr<QNetworkAccessManager> clientFor(const QUrl& url)
+// Empty unless the reply is a redirect.
+QUrl locationOf(KHttpExchange& exchange)
 {
-    static std::weak_ptr<QNetworkAccessManager> shared;
-
-    if (!url.userInfo().isEmpty())
-        return std::make_shared<QNetworkAccessManager>();
-    std::shared_ptr<QNetworkAccessManager> client = shared.lock();
-    if (!client)
-        shared = client = std::make_shared<QNetworkAccessManager>();
-    return client;
+    const KReplyReader& reader = exchange.reader();
+    if (exchange.error() != kNoError || !reader.location()
+        || std::ranges::find(kRedirects, reader.status()) == std::end(kRedirects))
+        return {};
+    return QUrl::fromEncoded(*reader.location(), QUrl::TolerantMode);
 }
 
 class Manager final : public INetworkManager
@@ -173,20 +68,18 @@ class Manager final : public INetworkManager
 public:
     std::unique_ptr<INetworkRequest> CreateRequest(const QUrl& url) override
     {
-        return std::make_unique<Request>(url);
+        return std::make_unique<KHttpRequest>(url);
     }
 
     NetworkRequestId Start(std::unique_ptr<INetworkRequest> made, const NetworkCallback& callback) override
     {
-        const auto& request = static_cast<const Request&>(*made);
+        const auto& request = static_cast<const KHttpRequest&>(*made);
         const NetworkRequestId id = ++m_lastId;
-        Transfer& transfer = m_transfers.emplace(id, Transfer{request, callback, {}, {}}).first->second;
-        if (request.isHttp()) {
-            m_client = transfer.client = clientFor(request.head.url());
+        Transfer& transfer = m_transfers.emplace(id, Transfer{request, callback, {}}).first->second;
+        if (request.isHttp())
             send(id, transfer);
-        } else {
+        else
             finishLater(id);
-        }
         return id;
     }
 
@@ -195,20 +88,22 @@ public:
 private:
     struct Transfer
     {
-        Request request;
+        KHttpRequest request;
         NetworkCallback callback;
-        std::shared_ptr<QNetworkAccessManager> client;
-        std::unique_ptr<QNetworkReply> reply; // aborts as it goes
+        std::unique_ptr<KHttpExchange> exchange; // stops as it goes
     };
 
     void send(NetworkRequestId id, Transfer& transfer)
     {
-        transfer.reply.reset(transfer.request.send(*transfer.client));
-        QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &m_receiver,
-                         [this, id] { finishLater(id); });
+        transfer.exchange =
+            std::make_unique<KHttpExchange>(transfer.request, [this, id] { finishLater(id); });
+        if (!transfer.exchange->started())
+            finishLater(id);
+        // Keeps the connections open from one request to the next.
+        m_client = KCurlClient::shared();
     }
 
-    // Always from the event loop: a script must not run, nor a client end, inside the client's signal.
+    // Always from the event loop: a script must not run, nor a client end, inside the client's calls.
     void finishLater(NetworkRequestId id)
     {
         QMetaObject::invokeMethod(
@@ -222,21 +117,20 @@ private:
             return;
 
         Transfer& transfer = found->second;
-        if (const QUrl location = transfer.reply ? locationOf(*transfer.reply) : QUrl();
+        if (const QUrl location = transfer.exchange ? locationOf(*transfer.exchange) : QUrl();
             !location.isEmpty()) {
-            if (transfer.request.redirect(location, statusOf(*transfer.reply)))
+            if (transfer.request.redirect(location, transfer.exchange->reader().status()))
                 return send(id, transfer);
-            transfer.reply.reset();
+            transfer.exchange.reset();
         }
-        Reply reply = transfer.reply ? Reply(*transfer.reply) : Reply();
+        Reply reply = transfer.exchange ? Reply(*transfer.exchange, transfer.request.url) : Reply();
         const NetworkCallback callback = std::move(transfer.callback);
         m_transfers.erase(found);
         callback(&reply);
     }
 
     QObject m_receiver;
-    // Keeps the connections open from one request to the next.
-    std::shared_ptr<QNetworkAccessManager> m_client;
+    std::shared_ptr<KCurlClient> m_client;
     std::unordered_map<NetworkRequestId, Transfer> m_transfers;
     NetworkRequestId m_lastId = 0;
 };

@@ -18,6 +18,12 @@ constexpr std::pair<QStringView, NetworkMethod> kMethods[] = {
 // The reply errors that come with an answer of the server's: 4xx and 5xx.
 constexpr int kHttpLevelErrors[] = {201, 202, 203, 204, 205, 299, 302, 401, 402, 403, 499};
 
+// What HTTP's statuses may be; any other is no answer.
+enum Statuses { kFirstStatus = 100, kLastStatus = 599 };
+
+// The client frames the body that it is given, so a script cannot give it a second framing.
+constexpr QStringView kFramingHeaders[] = {u"Content-Length", u"Transfer-Encoding"};
+
 NetworkMethod methodCode(QStringView method)
 {
     for (const auto& [name, code] : kMethods) {
@@ -79,7 +85,10 @@ HRESULT KXMLHttpRequest::setRequestHeader(QStringView name, QStringView value)
 {
     if (m_readyState != ReadyState::Opened)
         return E_FAIL;
-    if (!IsHttpToken(name) || !IsHttpHeaderValue(value))
+    const auto isFraming = [name](QStringView framing) {
+        return framing.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (!IsHttpToken(name) || !IsHttpHeaderValue(value) || std::ranges::any_of(kFramingHeaders, isFraming))
         return E_INVALIDARG;
     m_requestHeaders.combine(name, value);
     return S_OK;
@@ -145,7 +154,17 @@ HRESULT KXMLHttpRequest::put_responseType(QStringView type)
 
 const char16_t* KXMLHttpRequest::get_statusText()
 {
-    return HttpStatusText(m_status);
+    return HttpStatusText(get_status());
+}
+
+QString KXMLHttpRequest::getAllResponseHeaders()
+{
+    return m_errorFlag ? QString() : m_responseHeaders.toText();
+}
+
+std::optional<QString> KXMLHttpRequest::getResponseHeader(QStringView name)
+{
+    return m_errorFlag ? std::nullopt : m_responseHeaders.value(name);
 }
 
 void KXMLHttpRequest::OnScriptGone(bool)
@@ -185,21 +204,27 @@ void KXMLHttpRequest::SendRequest(const QByteArray& body)
 
 void KXMLHttpRequest::OnReply(INetworkReply& reply)
 {
+    // A failed reply leaves nothing of what it brought.
+    const int error = reply.GetError();
+    const int status = reply.GetStatus();
+    const bool answered =
+        (error == 0 || std::ranges::find(kHttpLevelErrors, error) != std::end(kHttpLevelErrors))
+        && status >= kFirstStatus && status <= kLastStatus;
+    if (!answered)
+        return fail();
+
     m_responseBuffer = nubo::KComObjectNoLock<KRequestBodyBuffer>::Create(reply.GetBody());
     m_responseHeaders.receive(reply.GetHeaders());
-    m_status = reply.GetStatus();
+    m_status = status;
 
-    if (const int error = reply.GetError(); error == 0) {
+    if (error == 0) {
         if (enterState(ReadyState::HeadersReceived) && enterState(ReadyState::Loading)) {
             // The password was the script's to give, not to be shown wherever the URL is printed.
             m_responseURL = reply.GetFinalUrl().toString(QUrl::RemovePassword);
             enterState(ReadyState::Done);
         }
-    } else if (std::ranges::find(kHttpLevelErrors, error) != std::end(kHttpLevelErrors)) {
-        if (enterState(ReadyState::HeadersReceived))
-            enterState(ReadyState::Done);
-    } else {
-        fail();
+    } else if (enterState(ReadyState::HeadersReceived)) {
+        enterState(ReadyState::Done);
     }
 }
 

@@ -22,7 +22,8 @@ struct IKXMLHttpRequest : IUnknown
                          QStringView password) = 0;
     // E_FAIL unless the state is Opened. A request that fails says so by its events.
     virtual HRESULT send(QStringView body) = 0;
-    // E_FAIL unless the state is Opened; E_INVALIDARG for what cannot stand in a header.
+    // E_FAIL unless the state is Opened; E_INVALIDARG for what cannot stand in a header, and for the headers
+    // that frame the body.
     virtual HRESULT setRequestHeader(QStringView name, QStringView value) = 0;
     virtual ReadyState get_readyState() = 0;
     // Lent, and never null.
@@ -30,7 +31,7 @@ struct IKXMLHttpRequest : IUnknown
     virtual QString get_responseText() = 0;
     virtual QString get_responseType() = 0;
     virtual HRESULT put_responseType(QStringView type) = 0;
-    // 0 after a failure or an abort.
+    // 0 after a failure or an abort, and so empty is the status text.
     virtual int get_status() = 0;
     virtual const char16_t* get_statusText() = 0;
     virtual QString get_responseURL() = 0;
@@ -50,11 +51,9 @@ public:
     std::uint32_t Release() override = 0;
 
     HRESULT abort() override;
-    QString getAllResponseHeaders() override { return m_responseHeaders.toText(); }
-    std::optional<QString> getResponseHeader(QStringView name) override
-    {
-        return m_responseHeaders.value(name);
-    }
+    // A failure shows none of them, as it shows no status.
+    QString getAllResponseHeaders() override;
+    std::optional<QString> getResponseHeader(QStringView name) override;
     HRESULT open(QStringView method, QStringView url, bool async, QStringView user,
                  QStringView password) override;
     HRESULT send(QStringView body) override;
