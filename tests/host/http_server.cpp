@@ -119,6 +119,12 @@ bool HttpServer::isKeptWaiting()
     return m_keptWaiting;
 }
 
+bool HttpServer::waitUntilIdle()
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open.empty(); });
+}
+
 void HttpServer::acceptAll()
 {
     std::vector<std::thread> clients;
@@ -189,4 +195,5 @@ void HttpServer::serve(int connection)
     const std::lock_guard lock(m_mutex);
     m_open.erase(connection);
     close(connection);
+    m_changed.notify_all();
 }

@@ -45,6 +45,8 @@ public:
     bool waitForHangUp();
     // Whether a client has asked for /never.
     bool isKeptWaiting();
+    // Waits until every connection is closed on the server's side too, so that it holds no descriptor.
+    bool waitUntilIdle();
 
 private:
     void acceptAll();

@@ -406,6 +406,8 @@ TEST_F(Http, ARequestWithoutADescriptorFailsAndTheNextOneWorks)
         xhr.send();
         return outcome(xhr);)";
     EXPECT_EQ(runBody(ask), "1 loadstart 2 3 4 load loadend: 200 x");
+    // The server's end of that connection would otherwise free a descriptor for the next request.
+    ASSERT_TRUE(server.waitUntilIdle());
 
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
