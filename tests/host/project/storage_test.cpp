@@ -157,9 +157,7 @@ TEST_F(ProjectDocument, IsReadTolerantly)
     EXPECT_THAT(text.GetEnabledBreakPoints(), IsEmpty());
     EXPECT_THAT(text.GetBookMarks(), IsEmpty());
 
-    for (const QByteArray& unusable :
-         {QByteArray("no XML"), "<d><codemodule/>" + QByteArray("<a>").repeated(100'000)})
-        EXPECT_TRUE(SaveProject(host.open("Unusable", unusable)).isNull());
+    EXPECT_TRUE(SaveProject(host.open("Unusable", "no XML")).isNull());
 }
 
 TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
@@ -198,7 +196,7 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<document version="2.0"><codemodule name="A" id="1"/></document><!-- kept -->)", {}, {"A"}},
         {R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY a "<codemodule name='B' id='2'/>"> <!-- ]> -->
             <!ENTITY b 'x]>'>]><document version="2.0"><codemodule name="A" id="1"/>&a;</document>)",
-         DocumentType,
+         DocumentType | ContentLeftOut,
          {"A"}},
         {R"(<!DOCTYPE document><other><future/></other>)",
          DocumentType | ForeignRoot | UnknownElement,
@@ -206,6 +204,19 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<!DOCTYPE document [<!ENTITY a "b">]><document version="2.0"><codemodule name="A" id="1"/>)",
          DocumentType | CutShort,
          {"A"}},
+        // What lies too deep is left out, and what follows it is read.
+        {R"(<document version="2.0"><codemodule name="A" id="1"/><deep>)" + QByteArray("<a>").repeated(1000)
+             + QByteArray("</a>").repeated(1000) + R"(</deep><codemodule name="B" id="2"/></document>)",
+         UnknownElement | ContentLeftOut,
+         {"A", "B"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/>)" + QByteArray("<a>").repeated(100'000),
+         UnknownElement | ContentLeftOut | CutShort,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"><window cursorpos="0">)"
+             + QByteArray("<a b='>'><!-- </a> -->").repeated(300) + QByteArray("</a>").repeated(300)
+             + R"(</window><codetext>a();</codetext></codemodule><codemodule name="B" id="2"/></document>)",
+         ContentLeftOut,
+         {"A", "B"}},
     };
     for (const auto& [stored, damage, names] : cases) {
         const Opened opened = open(stored);
@@ -444,4 +455,115 @@ TEST_F(ModuleFile, IsInsertedAtTheCursorUnlessItNamesAnotherModule)
     EXPECT_EQ(TextOf(module), "ab\ncd");
     module.GetDocument()->Undo();
     EXPECT_EQ(TextOf(module), "ad");
+}
+
+// Every place where the reader takes a text, stored in every way that XML can split or encode one: the text
+// is read whole, or the damage is reported.
+TEST_F(DamagedDocument, ReadsEveryTextWholeOrSaysWhyNot)
+{
+    // Where a text is stored: %1 stands for it. An attribute holds no markup.
+    struct Place
+    {
+        const char* name;
+        const char* element; // whose content the text is; none for an attribute
+        QString (*read)(IKJSProject&);
+    };
+    const Place places[] = {
+        {"codetext", "codetext",
+         [](IKJSProject& project) { return TextOf(*project.GetModules()->GetItem(0)); }},
+        {"name", "name", [](IKJSProject& project) { return printable(project.GetName()); }},
+        {"shortcut", "shortcut",
+         [](IKJSProject& project) {
+             return printable(project.GetFunctionShortcut(project.GetFunctions()->FindByName(u"f")));
+         }},
+        {"description", "description",
+         [](IKJSProject& project) {
+             return printable(project.GetFunctionDescription(project.GetFunctions()->FindByName(u"f")));
+         }},
+        {"module", nullptr,
+         [](IKJSProject& project) { return printable(project.GetModules()->GetItem(0)->GetName()); }},
+        {"desc", nullptr, [](IKJSProject& project) { return project.GetProperty()->description; }},
+        {"condition", nullptr,
+         [](IKJSProject& project) {
+             return Query<IKJSModuleCode>(project.GetModules()->GetItem(0))
+                 ->GetDocument()
+                 ->FindBlockByNumber(0)
+                 .breakPointCondition();
+         }},
+    };
+    // How the text "Ab" is stored; the whole text that it reads as, or none when the damage must be reported.
+    struct Way
+    {
+        const char* name;
+        QByteArray stored;
+        std::optional<QString> whole;
+        bool isMarkup = false;
+        QByteArray encoding = {};
+    };
+    const QString latin = QString("A") + QChar(0xE9) + QChar(0xFC) + "b";
+    const Way ways[] = {
+        {"as it is", "Ab", "Ab"},
+        {"a reference", "&#x41;&#98;", "Ab"},
+        {"a comment", "A<!-- c -->b", "Ab", true},
+        {"a processing instruction", "A<?pi x?>b", "Ab", true},
+        {"a CDATA section", "A<![CDATA[&]]>b", "A&b", true},
+        {"an element", "A<i>x</i>b", std::nullopt, true},
+        {"two CDATA sections", "<![CDATA[A]]> <![CDATA[b]]>", std::nullopt, true},
+        {"a comment first", " <!-- c -->Ab", std::nullopt, true},
+        {"markup that is not XML", "A< x >b", std::nullopt, true},
+        {"two elements", "A</%2><%2>b", std::nullopt, true},
+        {"a reference to no character", "A&#xD800;b", std::nullopt},
+        {"a byte that is not UTF-8",
+         "A\xFF"
+         "b",
+         std::nullopt},
+        {"a declared encoding",
+         "A\xE9\xFC"
+         "b",
+         latin, false, "ISO-8859-1"},
+        {"an unknown encoding",
+         "A\xE9\xFC"
+         "b",
+         std::nullopt, false, "x-none"},
+    };
+    const QByteArray document = R"(<?xml version="1.0" encoding="%E"?>
+<document version="2.0"><name>%name</name><property desc="%desc" lock="false" password="" />
+<codemodule name="%module" id="1"><codetext>%codetext</codetext>
+<breakpoints linenumber="0" condition="%condition" breakpointStatus="disable" /></codemodule>
+<functionsdata><functiondata name="f"><shortcut>%shortcut</shortcut>
+<description>%description</description></functiondata></functionsdata></document>)";
+    const std::pair<QByteArray, QByteArray> defaults[] = {
+        {"%codetext", "function f() {}"},
+        {"%name", "P"},
+        {"%desc", "d"},
+        {"%module", "M"},
+        {"%condition", "c"},
+        {"%shortcut", "k"},
+        {"%description", "t"},
+    };
+
+    for (const Place& place : places) {
+        for (const Way& way : ways) {
+            if (way.isMarkup && !place.element)
+                continue;
+            QByteArray stored = document;
+            stored.replace("%E", way.encoding.isEmpty() ? "UTF-8" : way.encoding);
+            stored.replace("%" + QByteArray(place.name),
+                           QByteArray(way.stored).replace("%2", place.element ? place.element : ""));
+            for (const auto& [key, value] : defaults)
+                stored.replace(key, value);
+            const Opened opened = open(stored);
+            const std::string row = std::string(place.name) + " as " + way.name;
+            ASSERT_NE(opened.project, nullptr) << row;
+            if (way.whole) {
+                EXPECT_EQ(opened.result, S_OK) << row;
+                EXPECT_EQ(place.read(*opened.project), *way.whole) << row;
+            } else {
+                EXPECT_EQ(opened.result, S_DOCUMENT_DAMAGED) << row;
+                ASSERT_EQ(opened.heard.size(), 1u) << row;
+                EXPECT_TRUE(opened.heard[0] & (DocumentDamage::TextAltered | DocumentDamage::ContentLeftOut))
+                    << row;
+            }
+        }
+    }
 }

@@ -51,21 +51,37 @@ TEST(Xml, ReadsReferencesAndNamesTheLineOfAnError)
 {
     TiXmlDocument document;
     EXPECT_FALSE(xml::Parse("\xEF\xBB\xBF<a>&#x1F600;&#233;&#65; && <![CDATA[x]]></a>", document));
-    EXPECT_EQ(xml::Text(document.RootElement()), "😀éA && ");
+    EXPECT_EQ(xml::Text(document.RootElement()), "😀éA && x");
 
     TiXmlDocument broken;
     EXPECT_EQ(xml::Parse("<?xml\nversion='1.0'?>\n<a>\n<b></a>", broken)->line, 4);
 }
 
-// Each of these opens an element, and hides what looks like its end.
-TEST(Xml, RefusesDeepNestingHoweverItIsDisguised)
+int depthOf(const TiXmlNode* node)
+{
+    int deepest = 0;
+    for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement())
+        deepest = std::max(deepest, depthOf(child) + 1);
+    return deepest;
+}
+
+// Each of these opens an element, and hides what looks like its end. The levels that a file may have are
+// read, and what lies deeper is left out.
+TEST(Xml, LeavesOutDeepNestingHoweverItIsDisguised)
 {
     for (const char* level :
          {"<a>", "<a b='/>'>", "<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a>&#</a>#1;", "<a>\xF0</a>",
           "<a><?xml version='></a>'?>", "<a><!x</a>", "<a><!DOCTYPE [</a>]>", "<a><!DOCTYPE '</a>'>"}) {
         TiXmlDocument document;
-        xml::Parse(QByteArray(level).repeated(100'000), document);
-        const TiXmlHandle root(document.RootElement());
-        EXPECT_EQ(root.FirstChildElement().FirstChildElement().ToElement(), nullptr) << level;
+        xml::Omissions omitted;
+        xml::Parse(QByteArray(level).repeated(100'000), document, &omitted);
+        EXPECT_EQ(depthOf(&document), xml::kMaxDepth) << level;
+        EXPECT_TRUE(omitted.tooDeep) << level;
     }
+    // The lines after it are counted as before.
+    TiXmlDocument document;
+    const std::optional<xml::Error> error = xml::Parse(
+        "<r>" + QByteArray("<a>\n").repeated(300) + QByteArray("</a>").repeated(300) + "\n<b>", document);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 302);
 }
