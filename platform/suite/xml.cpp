@@ -518,7 +518,7 @@ std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent, Conte
             children.push_back(element);
         else if (const TiXmlText* const text = child->ToText(); text && read == Content::Elements)
             // White space between elements lays them out.
-            isBlank(text->ValueStr()) ? void() : NoteLeftOut(*child);
+            isBlank(text->ValueStr()) ? void() : NoteTextAltered(*child);
         else if (!text && !isMarkup(*child))
             NoteLeftOut(*child);
     }
@@ -529,7 +529,7 @@ const TiXmlElement* OnlyChild(const TiXmlElement& parent, const char* name)
 {
     const TiXmlElement* const first = parent.FirstChildElement(name);
     if (first && first->NextSiblingElement(name))
-        NoteLeftOut(*first->NextSiblingElement(name));
+        NoteTextAltered(*first->NextSiblingElement(name));
     return first;
 }
 

@@ -34,11 +34,12 @@ struct Omissions
     bool unread = false;       // what follows the top-level nodes that could be read, such as text
     bool tooDeep = false;      // elements nested deeper than any file needs: they were left out, and what
                                // follows them was read
-    bool textAltered = false;  // a text differs from what is stored: it holds bytes that are not UTF-8, a
+    bool textAltered = false;  // a text differs from what is stored: it stands among elements, or a second
+                               // one is stored where one is read; it holds bytes that are not UTF-8, a
                                // reference to no character, an element, or markup beside which white space
                                // may have been dropped; or the document declares an encoding that is not read
-    bool leftOut = false;      // something the readers skip: text among elements, markup that is not XML, or
-                               // a second element of a kind that is read once
+    bool leftOut = false;      // something else that the readers skip: markup that is not XML, an element
+                               // that they do not know, or a second one where one is read
     const QTextCodec* encoding = nullptr; // the declared one that was read, when it is not UTF-8
 };
 
@@ -58,10 +59,10 @@ ZODAR_API std::optional<QByteArray> Print(const TiXmlDocument& document);
 // What the readers take of an element's content: its elements, or its text, or both.
 enum class Content { Elements, Text, Both };
 
-// Text among them, unless it is read too, is left out.
+// Text among them, unless it is read too, is left out, and counts as altered.
 ZODAR_API std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent,
                                                          Content read = Content::Elements);
-// The first child element of that name; a second one is left out.
+// The first child element of that name, which holds a text; a second one alters it.
 ZODAR_API const TiXmlElement* OnlyChild(const TiXmlElement& parent, const char* name);
 // Empty, and 0, for an attribute that is missing. The bytes are those stored, in the declared encoding.
 ZODAR_API QByteArray AttributeBytes(const TiXmlElement& element, const char* name);

@@ -77,7 +77,7 @@ bool KZybModuleCode::LoadXml(const TiXmlElement& element)
         } else if (kind == "codetext") {
             // Only one can be the module's text.
             if (std::exchange(hasText, true))
-                xml::NoteLeftOut(*child);
+                xml::NoteTextAltered(*child);
             if (const std::optional<QString> text = xml::Text(child))
                 m_document->SetPlainText(*text);
         } else if (kind == "breakpoints" && child->Attribute("linenumber")) {

@@ -103,7 +103,7 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
     for (const TiXmlElement* const element : xml::ChildElements(*root)) {
         const std::string& kind = element->ValueStr();
         if (std::ranges::count(kOnceOnly, kind) > 0 && !seen.insert(kind).second)
-            xml::NoteLeftOut(*element);
+            kind == "name" ? xml::NoteTextAltered(*element) : xml::NoteLeftOut(*element);
         if (kind == "property") {
             loadProperty(*element, m_property);
         } else if (kind == "activemodule") {

@@ -196,7 +196,7 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<document version="2.0"><codemodule name="A" id="1"/></document><!-- kept -->)", {}, {"A"}},
         {R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY a "<codemodule name='B' id='2'/>"> <!-- ]> -->
             <!ENTITY b 'x]>'>]><document version="2.0"><codemodule name="A" id="1"/>&a;</document>)",
-         DocumentType | ContentLeftOut,
+         DocumentType | TextAltered,
          {"A"}},
         {R"(<!DOCTYPE document><other><future/></other>)",
          DocumentType | ForeignRoot | UnknownElement,
