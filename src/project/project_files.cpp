@@ -117,7 +117,7 @@ ModuleFileResult KZybProject::ImportCodeText(QString& text, QString& name, IKJSM
 
 ModuleFileResult KZybProject::importDialog(const TiXmlElement& element, QString& name)
 {
-    name = xml::Attribute(element, "name").trimmed();
+    name = TrimmedName(xml::Attribute(element, "name")).toString();
     const ModuleFileResult check = CheckModuleName(name);
     if (refusesFile(check))
         return check;

@@ -355,8 +355,9 @@ TEST_F(StorageCommand, ActsOnWhatTheLibraryCouldNotReadWhole)
     }
 
     // What a project does not hold is lost only when it is stored again.
-    folder.write("p.xml", project(module("<codetext>var a = 1;</codetext><a>"
-                                         + QByteArray("<a>").repeated(299) + QByteArray("</a>").repeated(300))));
+    folder.write("p.xml",
+                 project(module("<codetext>var a = 1;</codetext><a>" + QByteArray("<a>").repeated(299)
+                                + QByteArray("</a>").repeated(300))));
     EXPECT_THAT(zodar("pack p.xml --output q.xml"),
                 FailsWith(2, "p.xml: error: it holds what a project does not"));
     EXPECT_THAT(zodar("list p.xml"), Prints(""));
