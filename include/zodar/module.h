@@ -44,8 +44,6 @@ enum class ModuleFileResult : std::int32_t {
 // holds none of \ / : * ? " < > |. Nor does it begin or end with white space that is not trimmed: a code
 // module takes the name as given, or refuses it.
 ZODAR_API bool CheckName(QStringView name);
-// Without the blanks at either end: spaces, tabs and line breaks.
-ZODAR_API QStringView TrimmedName(QStringView name);
 
 struct IKJSModuleBase : IKCoreObject
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/module_name.h"
 #include "project/module_window.h"
 
 #include <suite/xml.h>

@@ -1,4 +1,5 @@
 #include "project/module_code.h"
+#include "project/module_name.h"
 
 #include "analysis/syntax/parser.h"
 #include "project/module_file.h"

@@ -1,4 +1,4 @@
-#include <zodar/module.h>
+#include "project/module_name.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // Single modules on their way out of a project and into it.
 
 #include "project/module_file.h"
+#include "project/module_name.h"
 #include "project/project.h"
 
 #include <os/replace_file.h>

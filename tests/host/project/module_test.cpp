@@ -18,13 +18,15 @@ TEST(ModuleName, RefusesWhatCannotBeAFileName)
 TEST_F(Module, TakesANameAsTheRuleJudgesIt)
 {
     IKJSModuleCode& module = addModule();
-    for (const QString& name : {QString(" Tools\t"), QString("\u00A0Tools"), QString("Tools\u2028"),
-                                QString("\u00A0Module1"), QString("To\u00A0ols")}) {
-        const bool checked = CheckName(name);
+    const std::pair<QString, const char*> names[] = {
+        {" Tools\t", "Tools"},      {"\u00A0Tools", nullptr},       {"Tools\u2028", nullptr},
+        {"\u00A0Module1", nullptr}, {"To\u00A0ols", "To\u00A0ols"},
+    };
+    for (const auto& [name, stored] : names) {
         const QString before = printable(module.GetName());
-        EXPECT_EQ(module.SetName(Utf16(name)) == S_OK, checked) << printable(name);
-        EXPECT_EQ(printable(module.GetName()), checked ? TrimmedName(name).toString() : before)
-            << printable(name);
+        EXPECT_EQ(CheckName(name), stored != nullptr) << printable(name);
+        EXPECT_EQ(module.SetName(Utf16(name)) == S_OK, stored != nullptr) << printable(name);
+        EXPECT_EQ(printable(module.GetName()), stored ? QString(stored) : before) << printable(name);
     }
 }
 
