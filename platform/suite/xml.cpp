@@ -228,13 +228,12 @@ private:
     void copy(std::size_t count, bool skipped)
     {
         const std::string_view taken = take(count);
-        if (skipped) {
+        if (skipped)
             m_output.append(static_cast<std::size_t>(std::ranges::count(taken, '\n')), '\n');
-        } else {
+        else
             m_output += taken;
-            if (!taken.empty())
-                m_lastCopied = taken.back();
-        }
+        if (!taken.empty())
+            m_lastCopied = taken.back();
     }
     void copy(std::size_t count) { copy(count, isSkipping()); }
     void copyThrough(std::string_view end, bool skipped) { copy(lengthThrough(end), skipped); }
@@ -244,8 +243,8 @@ private:
     bool m_cutAtNul;
     std::string m_output;
     int m_depth = 0;
-    char m_lastCopied = '\0';
-    bool m_opened = false; // the last markup opened an element
+    char m_lastCopied = '\0'; // also of what was left out
+    bool m_opened = false;    // the last markup opened an element
     bool m_leftOutDocumentType = false;
     bool m_leftOutDeepElements = false;
     bool m_alteredText = false;
@@ -523,6 +522,12 @@ std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent, Conte
             NoteLeftOut(*child);
     }
     return children;
+}
+
+void ExpectNoContent(const TiXmlElement& element)
+{
+    if (!ChildElements(element).empty())
+        NoteLeftOut(element);
 }
 
 const TiXmlElement* OnlyChild(const TiXmlElement& parent, const char* name)

@@ -25,9 +25,9 @@ struct Error
     QString text;
 };
 
-// What a reading left out, or could not read as it is stored, without an error. Parse() fills in the first
-// three; the readers below add the last two as they take texts and elements out of the document, so the
-// record must outlive the reading.
+// What a reading left out, or could not read as it is stored, without an error. Parse() fills it in, and the
+// readers below add to it as they take texts and elements out of the document, so the record must outlive
+// the reading.
 struct Omissions
 {
     bool documentType = false; // a document type declaration: none of its entities is expanded
@@ -62,6 +62,8 @@ enum class Content { Elements, Text, Both };
 // Text among them, unless it is read too, is left out, and counts as altered.
 ZODAR_API std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent,
                                                          Content read = Content::Elements);
+// Of an element whose attributes are all that is read: what it holds is left out.
+ZODAR_API void ExpectNoContent(const TiXmlElement& element);
 // The first child element of that name, which holds a text; a second one alters it.
 ZODAR_API const TiXmlElement* OnlyChild(const TiXmlElement& parent, const char* name);
 // Empty, and 0, for an attribute that is missing. The bytes are those stored, in the declared encoding.

@@ -67,6 +67,8 @@ bool KZybModuleCode::LoadXml(const TiXmlElement& element)
     bool hasText = false;
     for (const TiXmlElement* const child : xml::ChildElements(element)) {
         const std::string& kind = child->ValueStr();
+        if (kind != "codetext")
+            xml::ExpectNoContent(*child);
         if (kind == "window") {
             IKZybModuleWindow* const window =
                 xml::BoolAttribute(*child, "actived") ? GetWindow() : GetWindows()->CreateWindow(true);

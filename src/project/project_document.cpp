@@ -21,16 +21,9 @@ void saveProperty(TiXmlElement& parent, const ProjectProperty& property)
 // The project keeps one of each.
 constexpr const char* kOnceOnly[] = {"name", "property", "activemodule", "extention"};
 
-// Its attributes are all that is read of it.
-void expectNoContent(const TiXmlElement& element)
-{
-    if (!xml::ChildElements(element).empty())
-        xml::NoteLeftOut(element);
-}
-
 void loadProperty(const TiXmlElement& element, ProjectProperty& property)
 {
-    expectNoContent(element);
+    xml::ExpectNoContent(element);
     property.description = xml::Attribute(element, "desc");
     property.lock = xml::BoolAttribute(element, "lock");
     property.password = xml::AttributeBytes(element, "password");

@@ -213,7 +213,7 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
          UnknownElement | ContentLeftOut | CutShort,
          {"A"}},
         {R"(<document version="2.0"><codemodule name="A" id="1"><window cursorpos="0">)"
-             + QByteArray("<a b='>'><!-- </a> -->").repeated(300) + QByteArray("</a>").repeated(300)
+             + QByteArray("<a b='>'><!-- </a> --><b/>").repeated(300) + QByteArray("</a>").repeated(300)
              + R"(</window><codetext>a();</codetext></codemodule><codemodule name="B" id="2"/></document>)",
          ContentLeftOut,
          {"A", "B"}},
