@@ -79,7 +79,7 @@ public:
     static bool IsMacroName(QStringView name);
     // A macro name that no let, const or class at the top level of a code module holds, with which a
     // function would keep the project's script from compiling; nor a var, or a function in a block, which
-    // would be assigned over the macro.
+    // would be assigned over the macro; nor a form, whose name scripts reach first.
     bool CanDeclareMacro(QStringView name);
     // One that no function of the project holds either, which would hide the new macro or be hidden by it.
     bool CanRecordMacro(QStringView name);

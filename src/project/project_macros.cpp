@@ -74,6 +74,11 @@ bool KZybProject::CanDeclareMacro(QStringView name)
     if (!IsMacroName(name))
         return false;
     const QString word = *MacroNameAsRead(name);
+    const auto isForm = [&](const ComPtr<KZybModuleDialog>& form) {
+        return QStringView(form->GetName()) == word;
+    };
+    if (std::ranges::any_of(m_modules->ItemsOf<KZybModuleDialog>(), isForm))
+        return false;
     return std::ranges::none_of(codeModules(), [&](const ComPtr<KZybModuleCode>& module) {
         const KJSLint::AstNode* const tree = module->GetSyntaxTree();
         return KJSLint::TopLevelLexicalNames(tree).contains(word)

@@ -160,6 +160,15 @@ TEST_F(Recording, NeverHidesAMacroThatRanBefore)
     }
     EXPECT_EQ(run(project), "5");
     settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
+
+    // A form's name is a global name of the code too.
+    modules.AddModule(ModuleType::Dialog, false);
+    addModule("function Shown() { return typeof UserForm1; }");
+    const QString shown = run(project, "Shown");
+    EXPECT_EQ(recorder.StartMacro(&project, u"UserForm1", nullptr), E_INVALIDARG);
+    recorder.RecordStep(u"return 'recorded';");
+    recorder.Stop();
+    EXPECT_EQ(run(project, "Shown"), shown);
 }
 
 TEST_F(Recorder, TakesBackContinuationsAndSteps)
