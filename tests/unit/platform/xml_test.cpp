@@ -5,20 +5,28 @@
 
 namespace xml = vrx::xml;
 
+// Whole, and without a word of damage.
 TEST(Xml, ReadsBackAnyText)
 {
+    QString noncharacters;
+    for (const char32_t code : {0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x10FFFF})
+        noncharacters += QString::fromUcs4(&code, 1);
     for (const QString& text :
          {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"), QString("😀é"),
-          QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x", QString(QChar(0xFEFF))}) {
+          QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x", QString(QChar(0xFEFF)), QString("\n"),
+          QString(" "), noncharacters}) {
         TiXmlDocument written;
         TiXmlElement& root = xml::Begin(written, "root");
         xml::SetAttribute(root, "value", text);
         xml::AppendTextElement(root, "t", text);
 
         TiXmlDocument read;
-        ASSERT_FALSE(xml::Parse(*xml::Print(written), read)) << text;
+        xml::Omissions omitted;
+        ASSERT_FALSE(xml::Parse(*xml::Print(written), read, &omitted)) << text;
         EXPECT_EQ(xml::Attribute(*read.RootElement(), "value"), text);
+        EXPECT_EQ(xml::ChildElements(*read.RootElement()).size(), 1u);
         EXPECT_EQ(xml::Text(read.RootElement()->FirstChildElement()), text);
+        EXPECT_FALSE(omitted.textAltered || omitted.leftOut) << printable(text);
     }
 }
 
