@@ -282,7 +282,7 @@ Decoded decode(const QByteArray& bytes)
     return {text.toUtf8(), codec, state.invalidChars > 0};
 }
 
-// Nodes of the document whose value is a text that is not UTF-8.
+// Whether a text below the node is not UTF-8.
 bool holdsBrokenText(const TiXmlNode& parent)
 {
     for (const TiXmlNode* child = parent.FirstChild(); child; child = child->NextSibling()) {
@@ -515,11 +515,11 @@ std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent, Conte
     for (const TiXmlNode* child = parent.FirstChild(); child; child = child->NextSibling()) {
         if (const TiXmlElement* const element = child->ToElement())
             children.push_back(element);
-        else if (const TiXmlText* const text = child->ToText(); text && read == Content::Elements)
-            // White space between elements lays them out.
-            isBlank(text->ValueStr()) ? void() : NoteTextAltered(*child);
-        else if (!text && !isMarkup(*child))
+        else if (!child->ToText() && !isMarkup(*child))
             NoteLeftOut(*child);
+        // White space between elements lays them out.
+        else if (child->ToText() && read == Content::Elements && !isBlank(child->ValueStr()))
+            NoteTextAltered(*child);
     }
     return children;
 }
@@ -570,8 +570,8 @@ bool BoolAttribute(const TiXmlElement& element, const char* name)
 
 // TinyXML drops white space that stands alone between two nodes, or between a node and the element's start or
 // end. Beside a text it is part of that text; beside markup, or between two CDATA sections, it may have been
-// dropped. A lone CDATA section is how a text of white space is stored, and the white space around it lays
-// the document out.
+// dropped. Around a CDATA section at either end it is taken to lay the document out, as it does around the
+// one in which a text of white space is stored.
 std::optional<QString> Text(const TiXmlElement* element, Content read)
 {
     if (!element)
@@ -595,8 +595,7 @@ std::optional<QString> Text(const TiXmlElement* element, Content read)
         if (read == Content::Text && !isPlainText(child)) {
             const TiXmlNode* const previous = child->PreviousSibling();
             const bool isEnd = !previous || !child->NextSibling();
-            const bool loneSection = element->FirstChild() == element->LastChild() && child->ToText();
-            altered |= (isEnd && !loneSection && !child->ToText()) || (previous && !isPlainText(previous));
+            altered |= (isEnd && !child->ToText()) || (previous && !isPlainText(previous));
         }
     }
     if (altered)

@@ -11,10 +11,9 @@ TEST(Xml, ReadsBackAnyText)
     QString noncharacters;
     for (const char32_t code : {0xFDD0, 0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x10FFFF})
         noncharacters += QString::fromUcs4(&code, 1);
-    for (const QString& text :
-         {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"), QString("😀é"),
-          QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x", QString(QChar(0xFEFF)), QString("\n"),
-          QString(" "), noncharacters}) {
+    for (const QString& text : {QString(" \t<a b='\"'>&amp;\r\n"), QString("&#x41; &#x</t><evil>; &#x"),
+                                QString("😀é"), QString("a") + QChar(0) + "b", QString(2, QChar(0xFEFF)) + "x",
+                                QString(QChar(0xFEFF)), QString("\n"), QString(" "), noncharacters}) {
         TiXmlDocument written;
         TiXmlElement& root = xml::Begin(written, "root");
         xml::SetAttribute(root, "value", text);
