@@ -1,5 +1,4 @@
 #include "project/module_code.h"
-#include "project/module_name.h"
 
 #include "analysis/syntax/parser.h"
 #include "project/module_file.h"

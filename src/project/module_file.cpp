@@ -1,4 +1,5 @@
 #include "project/module_file.h"
+
 #include "project/module_name.h"
 
 #include <os/regular_file.h>
