@@ -567,3 +567,31 @@ TEST_F(DamagedDocument, ReadsEveryTextWholeOrSaysWhyNot)
         }
     }
 }
+
+// The extension is kept as it was read, markup and all, in UTF-8; what it cannot keep is reported.
+TEST_F(DamagedDocument, KeepsTheExtensionAsItWasOrSaysWhyNot)
+{
+    const struct
+    {
+        QByteArray encoding;
+        QByteArray stored;
+        QByteArray saved; // or none, when the damage must be reported
+    } cases[] = {
+        {"UTF-8", "A<!-- c --><i>x</i><![CDATA[&]]>b", "<item>A<!-- c --><i>x</i><![CDATA[&]]>b</item>"},
+        {"UTF-8", " ", "<![CDATA[ ]]>"},
+        {"ISO-8859-1", "A\xE9\xFC", "<item>A\xC3\xA9\xC3\xBC</item>"},
+        {"UTF-8", "A\xFF", {}},
+        {"UTF-8", "A&#xD800;", {}},
+    };
+    for (const auto& [encoding, stored, saved] : cases) {
+        const Opened opened = open(R"(<?xml version="1.0" encoding=")" + encoding
+                                   + R"("?><document version="2.0">)"
+                                     R"(<codemodule name="M" id="1"><codetext>f();</codetext></codemodule>)"
+                                     R"(<extention><item>)"
+                                   + stored + "</item></extention></document>");
+        ASSERT_NE(opened.project, nullptr) << stored.toStdString();
+        EXPECT_EQ(opened.result, saved.isNull() ? S_DOCUMENT_DAMAGED : S_OK) << stored.toStdString();
+        if (!saved.isNull())
+            EXPECT_THAT(SaveProject(*opened.project).toStdString(), testing::HasSubstr(saved.toStdString()));
+    }
+}
