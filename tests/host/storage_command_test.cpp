@@ -343,14 +343,17 @@ TEST_F(StorageCommand, ActsOnWhatTheLibraryCouldNotReadWhole)
     for (const auto& [stored, message] : cases) {
         folder.write("p.xml", stored);
         for (const char* command : {"list p.xml", "unpack p.xml --output out"}) {
-            if (message)
-                EXPECT_THAT(zodar(command), FailsWith(2, "p.xml: error: " + QString(message)))
+            const CommandResult result = zodar(command);
+            if (message) {
+                EXPECT_THAT(result, FailsWith(2, "p.xml: error: " + QString(message)))
                     << stored.toStdString();
-            else
-                EXPECT_THAT(zodar(command), Prints("")) << stored.toStdString();
+            } else {
+                EXPECT_THAT(result, Prints("")) << stored.toStdString();
+            }
         }
-        if (!message)
+        if (!message) {
             EXPECT_EQ(folder.read("out/m.js"), "Attribute Module_Name = \"m\"\nvar a = 1;");
+        }
         QDir(folder.filePath("out")).removeRecursively();
     }
 

@@ -72,8 +72,8 @@ void addVarNames(const AstNode* statement, bool isTop, QSet<QString>& names)
         addVarNames(attempt->handler() ? attempt->handler()->body() : nullptr, false, names);
         addVarNames(attempt->finalizer(), false, names);
     } else if (const auto* const choice = nodeAs<SwitchStatement>(statement)) {
-        for (const auto& branch : choice->cases())
-            addVarNames(branch->consequent(), false, names);
+        for (const auto& clause : choice->cases())
+            addVarNames(clause->consequent(), false, names);
     } else if (const auto* const exported = nodeAs<ExportDeclaration>(statement)) {
         addVarNames(exported->declaration(), isTop, names);
     }

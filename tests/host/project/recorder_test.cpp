@@ -140,8 +140,9 @@ TEST_F(Recording, NeverHidesAMacroThatRanBefore)
          QStringList{"Probe", "\\u0050robe", "Held", "Unpacked", "InBlock", "InIf", "Counter", "Caught"}) {
         EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), E_INVALIDARG) << name;
         EXPECT_EQ(TextOf(*project.GetMacroModule()), text) << name;
-        if (!name.endsWith("robe"))
+        if (!name.endsWith("robe")) {
             EXPECT_EQ(project.StartRecording(Utf16(name), nullptr), E_FAIL) << name;
+        }
     }
     EXPECT_EQ(run(project), "5");
 

@@ -469,23 +469,22 @@ TEST_F(DamagedDocument, ReadsEveryTextWholeOrSaysWhyNot)
         QString (*read)(IKJSProject&);
     };
     const Place places[] = {
-        {"codetext", "codetext",
-         [](IKJSProject& project) { return TextOf(*project.GetModules()->GetItem(0)); }},
-        {"name", "name", [](IKJSProject& project) { return printable(project.GetName()); }},
+        {"codetext", "codetext", [](IKJSProject& read) { return TextOf(*read.GetModules()->GetItem(0)); }},
+        {"name", "name", [](IKJSProject& read) { return printable(read.GetName()); }},
         {"shortcut", "shortcut",
-         [](IKJSProject& project) {
-             return printable(project.GetFunctionShortcut(project.GetFunctions()->FindByName(u"f")));
+         [](IKJSProject& read) {
+             return printable(read.GetFunctionShortcut(read.GetFunctions()->FindByName(u"f")));
          }},
         {"description", "description",
-         [](IKJSProject& project) {
-             return printable(project.GetFunctionDescription(project.GetFunctions()->FindByName(u"f")));
+         [](IKJSProject& read) {
+             return printable(read.GetFunctionDescription(read.GetFunctions()->FindByName(u"f")));
          }},
         {"module", nullptr,
-         [](IKJSProject& project) { return printable(project.GetModules()->GetItem(0)->GetName()); }},
-        {"desc", nullptr, [](IKJSProject& project) { return project.GetProperty()->description; }},
+         [](IKJSProject& read) { return printable(read.GetModules()->GetItem(0)->GetName()); }},
+        {"desc", nullptr, [](IKJSProject& read) { return read.GetProperty()->description; }},
         {"condition", nullptr,
-         [](IKJSProject& project) {
-             return Query<IKJSModuleCode>(project.GetModules()->GetItem(0))
+         [](IKJSProject& read) {
+             return Query<IKJSModuleCode>(read.GetModules()->GetItem(0))
                  ->GetDocument()
                  ->FindBlockByNumber(0)
                  .breakPointCondition();
@@ -591,7 +590,8 @@ TEST_F(DamagedDocument, KeepsTheExtensionAsItWasOrSaysWhyNot)
                                    + stored + "</item></extention></document>");
         ASSERT_NE(opened.project, nullptr) << stored.toStdString();
         EXPECT_EQ(opened.result, saved.isNull() ? S_DOCUMENT_DAMAGED : S_OK) << stored.toStdString();
-        if (!saved.isNull())
+        if (!saved.isNull()) {
             EXPECT_THAT(SaveProject(*opened.project).toStdString(), testing::HasSubstr(saved.toStdString()));
+        }
     }
 }
