@@ -209,8 +209,10 @@ TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
         prepare();
         run();
         const QString unmeddled = state();
-        for (const auto& [name, edit] : refused) {
-            SCOPED_TRACE(QString("%1 during %2").arg(name, change).toStdString());
+        for (const auto& entry : refused) {
+            // A lambda cannot capture a structured binding.
+            const std::function<void()>& edit = entry.second;
+            SCOPED_TRACE(QString("%1 during %2").arg(entry.first, change).toStdString());
             prepare();
             bool meddling = false;
             int heardWhileMeddling = 0;
