@@ -357,6 +357,18 @@ TEST_F(StorageCommand, ActsOnWhatTheLibraryCouldNotReadWhole)
         QDir(folder.filePath("out")).removeRecursively();
     }
 
+    // The same holds for a form's file.
+    for (const QByteArray& form :
+         {QByteArray("<form Caption='\xFF'/>"), QByteArray("<form>stray</form>"),
+          QByteArray("<form><control kind='ListBox' name='L'><item Text='a'><cell>b<i/>"
+                     "</cell></item></control></form>")}) {
+        folder.write("f.uf", "<document><dlgmodule name='F'>" + form + "</dlgmodule></document>");
+        EXPECT_THAT(zodar("pack f.uf --output q.xml"),
+                    FailsWith(2, "f.uf: error: a text in it cannot be read as it is stored"))
+            << form.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("q.xml")));
+    }
+
     // What a project does not hold is lost only when it is stored again.
     folder.write("p.xml",
                  project(module("<codetext>var a = 1;</codetext><a>" + QByteArray("<a>").repeated(299)

@@ -284,6 +284,8 @@ void importModule(IKJSProject& project, const QString& path)
         project.ImportModule(Utf16(ModuleFileInMemory(path, bytes).path()), &name);
     if (result == ModuleFileResult::NoDialogInFile)
         throw CommandError(path, "holds no form");
+    if (result == ModuleFileResult::TextUnreadable)
+        throw CommandError(path, "a text in it cannot be read as it is stored");
     if (!CheckName(name) || name != name.trimmed())
         throw CommandError(path, QString("\"%1\" cannot be the name of a module").arg(name));
 
