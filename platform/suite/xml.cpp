@@ -56,7 +56,7 @@ public:
             m_rest.remove_prefix(kByteOrderMark.size());
         m_output.reserve(m_rest.size());
         while (!m_rest.empty()) {
-            if (!std::exchange(m_opened, false) || !copyBlankContent())
+            if (!copyBlankText(std::exchange(m_opened, false)))
                 copyCharacters('<');
             if (!m_rest.empty())
                 copyMarkup();
@@ -98,15 +98,29 @@ private:
         }
     }
 
-    // TinyXML drops a text of nothing but white space; as the whole content of an element it is the text of
-    // that element, as a CDATA section keeps it.
-    bool copyBlankContent()
+    // TinyXML drops a text of nothing but white space, which a CDATA section keeps. Between two pieces of
+    // markup such white space lays the document out, unless references spell it, or it is the whole content
+    // of an element: then it is the text of that element.
+    bool copyBlankText(bool afterStartTag)
     {
-        const std::string_view content = m_rest.substr(0, m_rest.find('<'));
-        if (content.empty() || !isBlank(content) || !m_rest.substr(content.size()).starts_with("</")
-            || isSkipping())
+        const std::string_view run = m_rest.substr(0, m_rest.find('<'));
+        std::string blank;
+        bool spelt = false;
+        for (std::size_t at = 0; at < run.size();) {
+            const std::size_t length = run[at] == '&' ? run.substr(at).find(';') + 1 : 1;
+            const std::optional<char32_t> code = length > 1 ? codeOf(run.substr(at, length)) : run[at];
+            if (length == 0 || !code || *code >= kFirstNonAscii
+                || kBlank.find(static_cast<char>(*code)) == std::string_view::npos)
+                return false;
+            spelt |= length > 1;
+            blank += static_cast<char>(*code);
+            at += length;
+        }
+        const bool isContent = afterStartTag && m_rest.substr(run.size()).starts_with("</");
+        if (run.empty() || (!spelt && !isContent) || m_depth == 0 || isSkipping())
             return false;
-        m_output.append("<![CDATA[").append(take(content.size())).append("]]>");
+        take(run.size());
+        m_output.append("<![CDATA[").append(blank).append("]]>");
         return true;
     }
 

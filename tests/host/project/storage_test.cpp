@@ -2,6 +2,8 @@
 
 #include "support/files.h"
 
+#include <random>
+
 #include <sys/stat.h>
 
 namespace {
@@ -592,6 +594,59 @@ TEST_F(DamagedDocument, KeepsTheExtensionAsItWasOrSaysWhyNot)
         EXPECT_EQ(opened.result, saved.isNull() ? S_DOCUMENT_DAMAGED : S_OK) << stored.toStdString();
         if (!saved.isNull()) {
             EXPECT_THAT(SaveProject(*opened.project).toStdString(), testing::HasSubstr(saved.toStdString()));
+        }
+    }
+}
+
+// A code text cut into random pieces, each stored as text or as a CDATA section, with comments and processing
+// instructions between some: what opens without a word of damage is the text whole. Where every piece holds
+// more than white space and no two pieces of markup meet, it opens so.
+TEST_F(DamagedDocument, ReadsARandomlyCutTextWholeOrSaysWhyNot)
+{
+    std::mt19937 random(33);
+    // A code document takes "\r" for a line break.
+    const QStringList units = {"a", "b", " ", "\t", "\n", "<", "&", "]", ">", "]]>", "\u00E9", "\U0001F600"};
+    const auto pick = [&](int count) { return std::uniform_int_distribution(0, count - 1)(random); };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray stored;
+        QString text;
+        bool mustBeWhole = true;
+        bool lastWasMarkup = false;
+        const int pieces = 1 + pick(4);
+        for (int piece = 0; piece < pieces; ++piece) {
+            QString part;
+            for (int length = 1 + pick(4); length > 0; --length)
+                part += units[pick(units.size())];
+            const bool isSection = pick(3) == 0 && !part.contains("]]>");
+            if (isSection) {
+                stored += "<![CDATA[" + part.toUtf8() + "]]>";
+            } else {
+                for (const char32_t code : part.toUcs4()) {
+                    const bool asReference = code == '&' || code == '<' || pick(4) == 0;
+                    stored += asReference ? "&#x" + QByteArray::number(code, 16) + ";"
+                                          : QString::fromUcs4(&code, 1).toUtf8();
+                }
+            }
+            text += part;
+            mustBeWhole &= !isSection && !part.trimmed().isEmpty();
+            lastWasMarkup = false;
+            if (piece + 1 < pieces && pick(2) == 0) {
+                stored += pick(2) == 0 ? "<!-- c -->" : "<?p x?>";
+                lastWasMarkup = true;
+            }
+        }
+        mustBeWhole &= !lastWasMarkup;
+        const Opened opened = open(R"(<document version="2.0"><codemodule name="M" id="1"><codetext>)"
+                                   + stored + "</codetext></codemodule></document>");
+        ASSERT_NE(opened.project, nullptr) << stored.toStdString();
+        if (opened.result == S_OK) {
+            EXPECT_EQ(TextOf(*opened.project->GetModules()->GetItem(0)), text) << stored.toStdString();
+        } else {
+            EXPECT_EQ(opened.heard, std::vector<DocumentDamages>{DocumentDamage::TextAltered})
+                << stored.toStdString();
+        }
+        if (mustBeWhole) {
+            EXPECT_EQ(opened.result, S_OK) << stored.toStdString();
         }
     }
 }

@@ -29,6 +29,24 @@ TEST(Xml, ReadsBackAnyText)
     }
 }
 
+// TinyXML drops it, but for the white space that lays the document out.
+TEST(Xml, KeepsTextsOfWhiteSpace)
+{
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"<r> <a> </a> <b>&#x20;&#9;\n</b> <c>&#xD;<!--x-->&#10; <![CDATA[y]]></c>\n</r>",
+         {" ", " \t\n", "\r\n y"}},
+        {"<r><a>\n<![CDATA[ ]]>\n</a><b>&#32;<![CDATA[x]]>&#32;</b></r>", {" ", " x "}},
+    };
+    for (const auto& [stored, texts] : cases) {
+        TiXmlDocument document;
+        ASSERT_FALSE(xml::Parse(stored, document)) << stored.toStdString();
+        QStringList read;
+        for (const TiXmlElement* const element : xml::ChildElements(*document.RootElement()))
+            read.append(xml::Text(element).value_or("(none)"));
+        EXPECT_EQ(read, texts) << stored.toStdString();
+    }
+}
+
 TEST(Xml, PrintsNoDocumentThatWasGivenALoneSurrogate)
 {
     for (const QString& text : {QString("a") + QChar(0xD800), QString(QChar(0xDC00)) + "a",
