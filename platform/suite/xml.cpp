@@ -56,8 +56,10 @@ public:
             m_rest.remove_prefix(kByteOrderMark.size());
         m_output.reserve(m_rest.size());
         while (!m_rest.empty()) {
-            if (!copyBlankText(std::exchange(m_opened, false)))
+            if (!copyBlankText() && m_rest.front() != '<') {
                 copyCharacters('<');
+                m_previous = Previous::Text;
+            }
             if (!m_rest.empty())
                 copyMarkup();
         }
@@ -70,15 +72,21 @@ public:
     bool alteredText() const { return m_alteredText; }
 
 private:
+    // What came last, for the white space that follows it.
+    enum class Previous { Markup, Text, StartTag, Section, LoneSection };
+
     bool isSkipping() const { return m_depth > kMaxDepth; }
 
     void copyMarkup()
     {
+        const Previous previous = std::exchange(m_previous, Previous::Markup);
         if (m_rest.starts_with("<!--")) {
             copyThrough("<!--");
             copyThrough("-->");
         } else if (m_rest.starts_with("<![CDATA[")) {
+            const bool isLone = previous == Previous::StartTag && isLoneSection(m_rest);
             copyThrough("]]>");
+            m_previous = isLone ? Previous::LoneSection : Previous::Section;
         } else if (m_rest.starts_with("<!DOCTYPE")) {
             leaveOutDocumentType();
         } else if (startsDeclaration()) {
@@ -98,10 +106,15 @@ private:
         }
     }
 
+    static bool isEnd(std::string_view rest) { return rest.starts_with("</"); }
+
     // TinyXML drops a text of nothing but white space, which a CDATA section keeps. Between two pieces of
-    // markup such white space lays the document out, unless references spell it, or it is the whole content
-    // of an element: then it is the text of that element.
-    bool copyBlankText(bool afterStartTag)
+    // markup such white space lays the document out. So does a line break and its indentation around a lone
+    // CDATA section, as the printer writes the one in which a text of white space is stored. It is text when
+    // references spell it, when it is the whole content of an element, or when it stands beside a CDATA
+    // section that has other content beside it. Answers whether it copied the text that comes next, which it
+    // does when that is white space.
+    bool copyBlankText()
     {
         const std::string_view run = m_rest.substr(0, m_rest.find('<'));
         std::string blank;
@@ -116,12 +129,42 @@ private:
             blank += static_cast<char>(*code);
             at += length;
         }
-        const bool isContent = afterStartTag && m_rest.substr(run.size()).starts_with("</");
-        if (run.empty() || (!spelt && !isContent) || m_depth == 0 || isSkipping())
+        if (run.empty())
             return false;
+        const std::string_view next = m_rest.substr(run.size());
+        const bool beforeSection = next.starts_with("<![CDATA[");
+        const bool afterStartTag = m_previous == Previous::StartTag;
+        const bool beforeLoneSection = afterStartTag && beforeSection && isLoneSection(next);
+        const bool besideLoneSection = beforeLoneSection || m_previous == Previous::LoneSection;
+        const bool isText = spelt || m_previous == Previous::Section || (afterStartTag && isEnd(next))
+                            || (beforeSection && !beforeLoneSection) || (besideLoneSection && !isLayout(run));
+        if (!isText || m_depth == 0 || isSkipping()) {
+            copy(run.size());
+            return true;
+        }
         take(run.size());
         m_output.append("<![CDATA[").append(blank).append("]]>");
+        m_previous = Previous::Section;
         return true;
+    }
+
+    // A line break and the indentation of what follows it, as the printer writes them.
+    static bool isLayout(std::string_view run)
+    {
+        if (run.starts_with('\r'))
+            run.remove_prefix(1);
+        return run.starts_with('\n') && run.find_first_not_of(" \t", 1) == std::string_view::npos;
+    }
+
+    // Whether the CDATA section at the start of `rest` is followed by nothing but white space and an end tag.
+    static bool isLoneSection(std::string_view rest)
+    {
+        const std::size_t end = rest.find("]]>");
+        if (end == std::string_view::npos)
+            return false;
+        rest.remove_prefix(end + 3);
+        const std::size_t text = rest.find_first_not_of(kBlank);
+        return isEnd(text == std::string_view::npos ? std::string_view() : rest.substr(text));
     }
 
     // TinyXML would end it at the first ">" of its internal subset, and take the rest for text. Its entities
@@ -173,7 +216,7 @@ private:
         }
         if (m_lastCopied != '/') {
             ++m_depth;
-            m_opened = true;
+            m_previous = Previous::StartTag;
         }
         copy(1);
         if (isSkipping() && !skipped) {
@@ -258,7 +301,7 @@ private:
     std::string m_output;
     int m_depth = 0;
     char m_lastCopied = '\0'; // also of what was left out
-    bool m_opened = false;    // the last markup opened an element
+    Previous m_previous = Previous::Markup;
     bool m_leftOutDocumentType = false;
     bool m_leftOutDeepElements = false;
     bool m_alteredText = false;

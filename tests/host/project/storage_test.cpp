@@ -617,6 +617,9 @@ TEST_F(DamagedDocument, ReadsARandomlyCutTextWholeOrSaysWhyNot)
             QString part;
             for (int length = 1 + pick(4); length > 0; --length)
                 part += units[pick(units.size())];
+            // A line break and indentation beside a lone CDATA section lay the document out.
+            if (part.startsWith('\n'))
+                part.prepend(' ');
             const bool isSection = pick(3) == 0 && !part.contains("]]>");
             if (isSection) {
                 stored += "<![CDATA[" + part.toUtf8() + "]]>";

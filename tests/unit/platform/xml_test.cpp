@@ -36,6 +36,10 @@ TEST(Xml, KeepsTextsOfWhiteSpace)
         {"<r> <a> </a> <b>&#x20;&#9;\n</b> <c>&#xD;<!--x-->&#10; <![CDATA[y]]></c>\n</r>",
          {" ", " \t\n", "\r\n y"}},
         {"<r><a>\n<![CDATA[ ]]>\n</a><b>&#32;<![CDATA[x]]>&#32;</b></r>", {" ", " x "}},
+        // A line break and indentation around a lone section lay it out; other white space beside one is
+        // text.
+        {"<r><a>\n    <![CDATA[x]]>\n  </a><b> <![CDATA[x]]>\t</b><c>y<![CDATA[x]]>\n</c></r>",
+         {"x", " x\t", "yx\n"}},
     };
     for (const auto& [stored, texts] : cases) {
         TiXmlDocument document;
