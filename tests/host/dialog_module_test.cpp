@@ -79,6 +79,16 @@ TEST_F(DialogModule, ReadsEveryTextOfItsFormWholeOrSaysWhyNot)
         {"Ab", true, false},         {"&#x41;b", true, false},     {"A<!-- c -->b", true, true},
         {"A<i>x</i>b", false, true}, {"A&#xDC00;b", false, false}, {"A\xC3\x62", false, false},
     };
+    DocumentDamages heard;
+    const Sink listener(host.ide(), [&](zutNotify& notify) {
+        if (notify.id == NotifyId::DocumentDamaged)
+            heard |= NotifyCast<NotifyId::DocumentDamaged>(notify).arg1;
+    });
+    // As the library stores it, with what it does not understand.
+    openForm(kStoredForm);
+    host.open("Again", SaveProject(*project));
+    EXPECT_EQ(heard, DocumentDamages());
+
     for (const auto& [place, saved] : places) {
         for (const auto& [stored, whole, isMarkup] : ways) {
             // An item's elements are its cells.
@@ -86,11 +96,7 @@ TEST_F(DialogModule, ReadsEveryTextOfItsFormWholeOrSaysWhyNot)
             if (isMarkup && (isAttribute || (place.contains("<item>") && stored.contains("<i>"))))
                 continue;
             const QByteArray form = QByteArray(place).replace("%1", stored);
-            DocumentDamages heard;
-            const Sink listener(host.ide(), [&](zutNotify& notify) {
-                if (notify.id == NotifyId::DocumentDamaged)
-                    heard |= NotifyCast<NotifyId::DocumentDamaged>(notify).arg1;
-            });
+            heard = {};
             openForm(form);
             EXPECT_EQ(heard, whole ? DocumentDamages() : DocumentDamages(DocumentDamage::TextAltered))
                 << form.toStdString();
