@@ -69,19 +69,20 @@ Attributes readProperties(const TiXmlElement& element, Owner owner, KControl& co
     return foreign;
 }
 
-// Of an item or a cell. One written by hand may have it as its content.
-QString textOf(const TiXmlElement& element)
+// Of an item or a cell. One written by hand may have it as its content, beside an item's cells.
+QString textOf(const TiXmlElement& element, xml::Content read)
 {
     if (element.Attribute(kText))
         return xml::Attribute(element, kText);
-    return element.GetText() ? xml::Text(&element).value_or(QString()) : QString();
+    return xml::Text(&element, read).value_or(QString());
 }
 
 void readItem(const TiXmlElement& element, ItemList& items)
 {
-    ItemList::Row row{QStringList(textOf(element)), xml::BoolAttribute(element, kSelected)};
-    for (const TiXmlElement* const cell : xml::ChildElements(element))
-        row.cells.append(textOf(*cell));
+    const xml::Content read = element.Attribute(kText) ? xml::Content::Elements : xml::Content::Both;
+    ItemList::Row row{QStringList(textOf(element, read)), xml::BoolAttribute(element, kSelected)};
+    for (const TiXmlElement* const cell : xml::ChildElements(element, read))
+        row.cells.append(textOf(*cell, xml::Content::Text));
     items.insert(items.count(), std::move(row));
 }
 

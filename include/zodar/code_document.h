@@ -9,9 +9,10 @@
 // the document can be read, but it refuses further edits: a change is an edit through a cursor, an undo or a
 // redo, a new text, the end of an edit block, a range marked dirty, a new format, text option or undo
 // setting, and all that any of them sends counts, CodeDocChanged and CodeDocBlockCountChanged too. Meanwhile
-// cursor edits do nothing, Undo and Redo answer -1, and SetPlainText and SetUndoRedoEnabled fail with
-// E_ACCESSDENIED; an edit block may still begin. Once it is closed, with its module or on its own, it refuses
-// every change for good: its operations fail with E_ACCESSDENIED, and its cursors and lines change nothing.
+// cursor edits, ranges marked dirty and new formats do nothing, Undo and Redo answer -1, and the operations
+// that set a text, a format, a font, a text option or the undo setting fail with E_ACCESSDENIED; an edit
+// block may still begin. Once it is closed, with its module or on its own, it refuses every change for good:
+// its operations fail with E_ACCESSDENIED, and its cursors and lines change nothing.
 
 #include <zodar/breakpoint.h>
 #include <zodar/core_interfaces.h>

@@ -75,6 +75,13 @@ enum class DocumentDamage : std::uint32_t {
     DocumentType = 64, // it declares a document type, which was left out; no entity of it was expanded
     UnknownElement = 128, // its root holds an element that this version does not know, which was left out
     OutsideRoot = 256,    // something follows its root element, such as a second one or text: it was left out
+    TextAltered = 512,    // a text in it cannot be read as stored: it stands among elements or beside another
+                       // where one is read, or holds an element, bytes that are not text in its encoding, a
+                       // reference to no character, or markup beside which white space may have gone. What
+                       // could be read of it was loaded
+    ContentLeftOut = 1024, // it holds what a project does not: markup that is not XML, elements nested too
+                           // deeply or unknown to a module, or a second element where one is read. That was
+                           // left out, and the rest loaded
 };
 using DocumentDamages = QFlags<DocumentDamage>;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentDamages)

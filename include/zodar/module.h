@@ -38,10 +38,12 @@ enum class ModuleFileResult : std::int32_t {
     NameTaken = 6,
     NoDialogInFile = 7,
     TextUnwritable = 8, // the module holds a lone surrogate, which UTF-8 cannot hold: nothing was written
+    TextUnreadable = 9, // the form was imported, but what its file holds could not all be read as stored
 };
 
 // The rule for the names of modules and projects: trimmed, a name is not empty, does not end with "." and
-// holds none of \ / : * ? " < > |
+// holds none of \ / : * ? " < > |. Nor does it begin or end with white space that is not trimmed: a code
+// module takes the name as given, or refuses it.
 ZODAR_API bool CheckName(QStringView name);
 
 struct IKJSModuleBase : IKCoreObject

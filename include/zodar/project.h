@@ -86,7 +86,7 @@ struct IKJSProject : IKCoreObject
     virtual HRESULT Evaluate(const char16_t* expression, VARIANT* result) = 0;
 
     // Writes an empty macro into the macro module, or shows the macro of that name if there is one. E_FAIL,
-    // and nothing written, for a name that IKJSRecorder::StartMacro refuses.
+    // and nothing written, for another name that IKJSRecorder::StartMacro refuses.
     virtual HRESULT StartRecording(const char16_t* name, const char16_t* description) = 0;
     // The module for recorded macros; made when there is none.
     virtual IKJSModuleCode* GetMacroModule() = 0;

@@ -13,8 +13,11 @@ struct IKJSRecorder
     // Appends an empty macro to the project's macro module, and opens it for recording. E_INVALIDARG, and
     // nothing written, for a name that a function declared at the top level cannot take: one that is no
     // identifier, a reserved word, NaN, Infinity or undefined, which the global object holds fixed, or one
-    // that a let, const or class at the top level of one of the project's code modules declares. E_FAIL for
-    // a project that is not the library's.
+    // that a let, const or class at the top level of one of the project's code modules declares. So too for
+    // a name under which the macro would not run, or another would stop running: that of a function of the
+    // project, of a var outside functions, of a function in a block, or of a form. A name that begins with an
+    // escape is the one that it stands for, and the project's functions find the macro by either spelling.
+    // E_FAIL for a project that is not the library's.
     virtual HRESULT StartMacro(IKJSProject* project, const char16_t* name, const char16_t* description) = 0;
     virtual HRESULT Stop() = 0;
 

@@ -1,6 +1,8 @@
 #include <suite/xml.h>
 
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +16,10 @@ constexpr char32_t kFirstNonAscii = 0x80;
 constexpr std::size_t kLongestReference = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kNamedReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+constexpr std::string_view kBlank = " \t\r\n";
+constexpr int kUtf8Mib = 106;
+constexpr qsizetype kLongestDeclaration = 256;
 
 std::string toUtf8(char32_t code)
 {
@@ -23,9 +29,23 @@ std::string toUtf8(char32_t code)
     return QString(pair, std::size(pair)).toStdString();
 }
 
-// TinyXML recurses once for each level, so the depth is measured first. That measure holds only if both
-// readers take the same bytes for markup, and TinyXML lets a broken character, reference or declaration
-// swallow what follows. So it gets a copy that has none of the last two, and reads it byte by byte.
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(kBlank) == std::string_view::npos;
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForMib(kUtf8Mib)->toUnicode(bytes.data(), static_cast<int>(bytes.size()), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// TinyXML recurses once for each level, so the depth is measured first, and what lies deeper than any file
+// needs is left out. That measure holds only if both readers take the same bytes for markup, and TinyXML lets
+// a broken character, reference or declaration swallow what follows. So it gets a copy that has none of the
+// last two, and reads it byte by byte. What is left out keeps its line breaks, so that lines stay where they
+// were.
 class Screen
 {
 public:
@@ -35,38 +55,116 @@ public:
         if (m_rest.starts_with(kByteOrderMark))
             m_rest.remove_prefix(kByteOrderMark.size());
         m_output.reserve(m_rest.size());
-        while (!m_rest.empty() && !isTooDeep()) {
-            copyCharacters('<');
+        while (!m_rest.empty()) {
+            if (!copyBlankText() && m_rest.front() != '<') {
+                copyCharacters('<');
+                m_previous = Previous::Text;
+            }
             if (!m_rest.empty())
                 copyMarkup();
         }
     }
 
-    bool isTooDeep() const { return m_depth > kMaxDepth; }
     const std::string& output() const { return m_output; }
     bool cutAtNul() const { return m_cutAtNul; }
     bool leftOutDocumentType() const { return m_leftOutDocumentType; }
+    bool leftOutDeepElements() const { return m_leftOutDeepElements; }
+    bool alteredText() const { return m_alteredText; }
 
 private:
+    // What came last, for the white space that follows it.
+    enum class Previous { Markup, Text, StartTag, Section, LoneSection };
+
+    bool isSkipping() const { return m_depth > kMaxDepth; }
+
     void copyMarkup()
     {
+        const Previous previous = std::exchange(m_previous, Previous::Markup);
         if (m_rest.starts_with("<!--")) {
             copyThrough("<!--");
             copyThrough("-->");
         } else if (m_rest.starts_with("<![CDATA[")) {
+            const bool isLone = previous == Previous::StartTag && isLoneSection(m_rest);
             copyThrough("]]>");
+            m_previous = isLone ? Previous::LoneSection : Previous::Section;
         } else if (m_rest.starts_with("<!DOCTYPE")) {
             leaveOutDocumentType();
         } else if (startsDeclaration()) {
             const std::string_view declaration = take(lengthThrough(">"));
-            m_output.append("<?xml").append(std::ranges::count(declaration, '\n'), '\n').append("?>");
+            if (!isSkipping())
+                m_output.append("<?xml");
+            m_output.append(std::ranges::count(declaration, '\n'), '\n');
+            if (!isSkipping())
+                m_output.append("?>");
         } else if (m_rest.size() > 1 && startsName(m_rest[1])) {
             copyStartTag();
         } else {
+            const bool skipped = isSkipping();
             if (m_rest.starts_with("</") && m_depth > 0)
                 --m_depth;
-            copyThrough(">");
+            copyThrough(">", skipped);
         }
+    }
+
+    static bool isEnd(std::string_view rest) { return rest.starts_with("</"); }
+
+    // TinyXML drops a text of nothing but white space, which a CDATA section keeps. Between two pieces of
+    // markup such white space lays the document out. So does a line break and its indentation around a lone
+    // CDATA section, as the printer writes the one in which a text of white space is stored. It is text when
+    // references spell it, when it is the whole content of an element, or when it stands beside a CDATA
+    // section that has other content beside it. Answers whether it copied the text that comes next, which it
+    // does when that is white space.
+    bool copyBlankText()
+    {
+        const std::string_view run = m_rest.substr(0, m_rest.find('<'));
+        std::string blank;
+        bool spelt = false;
+        for (std::size_t at = 0; at < run.size();) {
+            const std::size_t length = run[at] == '&' ? run.substr(at).find(';') + 1 : 1;
+            const std::optional<char32_t> code = length > 1 ? codeOf(run.substr(at, length)) : run[at];
+            if (length == 0 || !code || *code >= kFirstNonAscii
+                || kBlank.find(static_cast<char>(*code)) == std::string_view::npos)
+                return false;
+            spelt |= length > 1;
+            blank += static_cast<char>(*code);
+            at += length;
+        }
+        if (run.empty())
+            return false;
+        const std::string_view next = m_rest.substr(run.size());
+        const bool beforeSection = next.starts_with("<![CDATA[");
+        const bool afterStartTag = m_previous == Previous::StartTag;
+        const bool beforeLoneSection = afterStartTag && beforeSection && isLoneSection(next);
+        const bool besideLoneSection = beforeLoneSection || m_previous == Previous::LoneSection;
+        const bool isText = spelt || m_previous == Previous::Section || (afterStartTag && isEnd(next))
+                            || (beforeSection && !beforeLoneSection) || (besideLoneSection && !isLayout(run));
+        if (!isText || m_depth == 0 || isSkipping()) {
+            copy(run.size());
+            return true;
+        }
+        take(run.size());
+        m_output.append("<![CDATA[").append(blank).append("]]>");
+        m_previous = Previous::Section;
+        return true;
+    }
+
+    // A line break and the indentation of what follows it, as the printer writes them.
+    static bool isLayout(std::string_view run)
+    {
+        if (run.starts_with('\r'))
+            run.remove_prefix(1);
+        return run.starts_with('\n') && run.find_first_not_of(" \t", 1) == std::string_view::npos;
+    }
+
+    // Whether the CDATA section at the start of `rest` is followed by nothing but white space and an end tag.
+    static bool isLoneSection(std::string_view rest)
+    {
+        const std::size_t end = rest.find("]]>");
+        if (end == std::string_view::npos)
+            return false;
+        rest.remove_prefix(end + 3);
+        const std::size_t text = rest.find_first_not_of(kBlank);
+        return isEnd(text == std::string_view::npos ? std::string_view() : rest.substr(text));
     }
 
     // TinyXML would end it at the first ">" of its internal subset, and take the rest for text. Its entities
@@ -93,7 +191,7 @@ private:
         }
         const std::string_view declaration = take(end + 1);
         m_output.append(std::ranges::count(declaration, '\n'), '\n');
-        m_leftOutDocumentType = true;
+        m_leftOutDocumentType |= !isSkipping();
     }
 
     bool startsDeclaration() const
@@ -104,8 +202,11 @@ private:
 
     static bool startsName(unsigned char byte) { return byte >= 0x7F || byte == '_' || std::isalpha(byte); }
 
+    // One that opens a level too deep is left out with all that it holds.
     void copyStartTag()
     {
+        const std::size_t begin = m_output.size();
+        const bool skipped = isSkipping();
         for (copy(m_rest.find_first_of("\"'>")); !m_rest.empty() && m_rest.front() != '>';
              copy(m_rest.find_first_of("\"'>"))) {
             const char quote = m_rest.front();
@@ -113,9 +214,18 @@ private:
             copyCharacters(quote);
             copy(1);
         }
-        if (m_output.back() != '/')
+        if (m_lastCopied != '/') {
             ++m_depth;
+            m_previous = Previous::StartTag;
+        }
         copy(1);
+        if (isSkipping() && !skipped) {
+            const auto lines =
+                std::count(m_output.begin() + static_cast<std::ptrdiff_t>(begin), m_output.end(), '\n');
+            m_output.resize(begin);
+            m_output.append(static_cast<std::size_t>(lines), '\n');
+            m_leftOutDeepElements = true;
+        }
     }
 
     void copyCharacters(char end)
@@ -131,7 +241,11 @@ private:
         const std::string_view reference =
             m_rest.substr(0, m_rest.substr(0, kLongestReference).find(';') + 1);
         const std::optional<char32_t> code = codeOf(reference);
-        if (code >= kFirstNonAscii) {
+        if (code && QChar::isSurrogate(*code)) {
+            take(reference.size());
+            m_output += kReplacement;
+            m_alteredText |= !isSkipping();
+        } else if (code >= kFirstNonAscii) {
             take(reference.size());
             m_output += toUtf8(*code);
         } else if (code || std::ranges::count(kNamedReferences, reference) > 0) {
@@ -168,15 +282,87 @@ private:
         return taken;
     }
 
-    void copy(std::size_t count) { m_output += take(count); }
-    void copyThrough(std::string_view end) { copy(lengthThrough(end)); }
+    void copy(std::size_t count, bool skipped)
+    {
+        const std::string_view taken = take(count);
+        if (skipped)
+            m_output.append(static_cast<std::size_t>(std::ranges::count(taken, '\n')), '\n');
+        else
+            m_output += taken;
+        if (!taken.empty())
+            m_lastCopied = taken.back();
+    }
+    void copy(std::size_t count) { copy(count, isSkipping()); }
+    void copyThrough(std::string_view end, bool skipped) { copy(lengthThrough(end), skipped); }
+    void copyThrough(std::string_view end) { copyThrough(end, isSkipping()); }
 
     std::string_view m_rest;
     bool m_cutAtNul;
     std::string m_output;
     int m_depth = 0;
+    char m_lastCopied = '\0'; // also of what was left out
+    Previous m_previous = Previous::Markup;
     bool m_leftOutDocumentType = false;
+    bool m_leftOutDeepElements = false;
+    bool m_alteredText = false;
 };
+
+// A declared encoding other than UTF-8 is read when Qt knows it and it leaves the declaration as it is, as
+// every encoding that shares ASCII does. A document that holds nothing but ASCII reads alike in all of them.
+struct Decoded
+{
+    QByteArray bytes;
+    const QTextCodec* codec = nullptr;
+    bool unread = false;
+};
+
+Decoded decode(const QByteArray& bytes)
+{
+    static const QRegularExpression declared(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*(["'])([^"'>]*)\1)",
+                                             QRegularExpression::CaseInsensitiveOption);
+    const bool ascii = std::ranges::all_of(
+        bytes, [](char byte) { return static_cast<unsigned char>(byte) < kFirstNonAscii; });
+    const QString start = QString::fromLatin1(bytes.left(kLongestDeclaration));
+    const QRegularExpressionMatch match = declared.match(start);
+    if (ascii || !match.hasMatch())
+        return {bytes};
+    QTextCodec* const codec = QTextCodec::codecForName(match.captured(2).trimmed().toLatin1());
+    if (codec && codec->mibEnum() == kUtf8Mib)
+        return {bytes};
+    if (!codec || bytes.startsWith(kByteOrderMark.data()))
+        return {bytes, nullptr, true};
+
+    QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes.constData(), static_cast<int>(bytes.size()), &state);
+    if (!text.startsWith(match.captured(0)))
+        return {bytes, nullptr, true};
+    return {text.toUtf8(), codec, state.invalidChars > 0};
+}
+
+// Whether a text below the node is not UTF-8.
+bool holdsBrokenText(const TiXmlNode& parent)
+{
+    for (const TiXmlNode* child = parent.FirstChild(); child; child = child->NextSibling()) {
+        if ((child->ToText() && !isUtf8(child->ValueStr())) || holdsBrokenText(*child))
+            return true;
+    }
+    return false;
+}
+
+Omissions* recordOf(const TiXmlNode& node)
+{
+    const TiXmlDocument* const document = node.GetDocument();
+    return document ? static_cast<Omissions*>(const_cast<void*>(document->GetUserData())) : nullptr;
+}
+
+// Markup that holds no text, as XML has it.
+bool isMarkup(const TiXmlNode& node)
+{
+    if (node.ToComment() || node.ToDeclaration())
+        return true;
+    const std::string& value = node.ValueStr();
+    return node.ToUnknown() && value.size() > 1 && value.front() == '?' && value.back() == '?';
+}
 
 // QString::fromUtf8() takes a leading byte order mark for a mark of the encoding, and drops it.
 QString fromUtf8(std::string_view bytes)
@@ -329,13 +515,11 @@ Node& append(TiXmlNode& parent, Arguments&&... arguments)
 
 } // namespace
 
-std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document, Omissions* omissions)
+std::optional<Error> Parse(const QByteArray& stored, TiXmlDocument& document, Omissions* omissions)
 {
+    const Decoded decoded = decode(stored);
+    const QByteArray& bytes = decoded.bytes;
     const Screen screen({bytes.constData(), static_cast<std::size_t>(bytes.size())});
-    if (screen.isTooDeep()) {
-        return Error{static_cast<int>(std::ranges::count(screen.output(), '\n')) + 1,
-                     QStringLiteral("Elements are nested too deeply.")};
-    }
 
     const auto restore = qScopeGuard(
         [condensed = TiXmlBase::IsWhiteSpaceCondensed()] { TiXmlBase::SetCondenseWhiteSpace(condensed); });
@@ -345,6 +529,10 @@ std::optional<Error> Parse(const QByteArray& bytes, TiXmlDocument& document, Omi
     if (omissions) {
         omissions->documentType = screen.leftOutDocumentType();
         omissions->unread = !document.Error() && (screen.cutAtNul() || (end && *end));
+        omissions->tooDeep = screen.leftOutDeepElements();
+        omissions->textAltered = decoded.unread || screen.alteredText() || holdsBrokenText(document);
+        omissions->encoding = decoded.codec;
+        document.SetUserData(omissions);
     }
     if (document.Error())
         return Error{document.ErrorRow(), QString::fromUtf8(document.ErrorDesc())};
@@ -366,24 +554,65 @@ std::optional<QByteArray> Print(const TiXmlDocument& document)
     return QByteArray::fromStdString(printer.text());
 }
 
-std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent)
+void NoteTextAltered(const TiXmlNode& node)
+{
+    if (Omissions* const record = recordOf(node))
+        record->textAltered = true;
+}
+
+void NoteLeftOut(const TiXmlNode& node)
+{
+    if (Omissions* const record = recordOf(node))
+        record->leftOut = true;
+}
+
+std::vector<const TiXmlElement*> ChildElements(const TiXmlElement& parent, Content read)
 {
     std::vector<const TiXmlElement*> children;
-    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement())
-        children.push_back(child);
+    for (const TiXmlNode* child = parent.FirstChild(); child; child = child->NextSibling()) {
+        if (const TiXmlElement* const element = child->ToElement())
+            children.push_back(element);
+        else if (!child->ToText() && !isMarkup(*child))
+            NoteLeftOut(*child);
+        // White space between elements lays them out.
+        else if (child->ToText() && read == Content::Elements && !isBlank(child->ValueStr()))
+            NoteTextAltered(*child);
+    }
     return children;
+}
+
+void ExpectNoContent(const TiXmlElement& element)
+{
+    if (!ChildElements(element).empty())
+        NoteLeftOut(element);
+}
+
+const TiXmlElement* OnlyChild(const TiXmlElement& parent, const char* name)
+{
+    const TiXmlElement* const first = parent.FirstChildElement(name);
+    if (first && first->NextSiblingElement(name))
+        NoteTextAltered(*first->NextSiblingElement(name));
+    return first;
 }
 
 QByteArray AttributeBytes(const TiXmlElement& element, const char* name)
 {
     const std::string* const value = element.Attribute(std::string(name));
-    return value ? QByteArray::fromStdString(*value) : QByteArray();
+    if (!value)
+        return {};
+    const Omissions* const record = recordOf(element);
+    return record && record->encoding ? record->encoding->fromUnicode(QString::fromStdString(*value))
+                                      : QByteArray::fromStdString(*value);
 }
 
 QString Attribute(const TiXmlElement& element, const char* name)
 {
     const std::string* const value = element.Attribute(std::string(name));
-    return value ? fromUtf8(*value) : QString();
+    if (!value)
+        return {};
+    if (!isUtf8(*value))
+        NoteTextAltered(element);
+    return fromUtf8(*value);
 }
 
 int IntAttribute(const TiXmlElement& element, const char* name)
@@ -396,11 +625,41 @@ bool BoolAttribute(const TiXmlElement& element, const char* name)
     return AttributeBytes(element, name) == "true";
 }
 
-std::optional<QString> Text(const TiXmlElement* element)
+// TinyXML drops white space that stands alone between two nodes, or between a node and the element's start or
+// end. Beside a text it is part of that text; beside markup, or between two CDATA sections, it may have been
+// dropped. Around a CDATA section at either end it is taken to lay the document out, as it does around the
+// one in which a text of white space is stored.
+std::optional<QString> Text(const TiXmlElement* element, Content read)
 {
-    if (!element || !element->FirstChild())
+    if (!element)
         return std::nullopt;
-    return fromUtf8(element->FirstChild()->ValueStr());
+    std::string joined;
+    bool found = false;
+    bool altered = false;
+    const auto isPlainText = [](const TiXmlNode* node) {
+        return node && node->ToText() && !node->ToText()->CDATA();
+    };
+    for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        if (const TiXmlText* const text = child->ToText()) {
+            joined += text->ValueStr();
+            found = true;
+        } else if (child->ToElement()) {
+            altered |= read == Content::Text;
+            continue;
+        } else if (!isMarkup(*child)) {
+            altered = true;
+        }
+        if (read == Content::Text && !isPlainText(child)) {
+            const TiXmlNode* const previous = child->PreviousSibling();
+            const bool isEnd = !previous || !child->NextSibling();
+            altered |= (isEnd && !child->ToText()) || (previous && !isPlainText(previous));
+        }
+    }
+    if (altered)
+        NoteTextAltered(*element);
+    if (!found)
+        return std::nullopt;
+    return fromUtf8(joined);
 }
 
 bool CanHold(QStringView text)

@@ -53,7 +53,11 @@ IKJSProjFuncs* KZybModuleFunctions::refresh()
 
 IKJSFunction* KZybProjFunctions::FindByName(const char16_t* name)
 {
-    const auto found = name ? m_byName.find(name) : m_byName.end();
+    auto found = name ? m_byName.find(name) : m_byName.end();
+    if (found == m_byName.end() && name && name[0] == u'\\') {
+        if (const std::optional<QString> read = MacroNameAsRead(QStringView(name)))
+            found = m_byName.find(std::u16string_view(Utf16(*read)));
+    }
     return found == m_byName.end() ? nullptr : found->second;
 }
 

@@ -5,8 +5,12 @@
 #include <zodar/core_object_vector.h>
 #include <zodar/function.h>
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+
+// The name of a macro as JavaScript reads it, when it is one that may begin with an escape.
+std::optional<QString> MacroNameAsRead(QStringView name);
 
 template <class Interface>
 class KZybFunctionList : public KCoreObjectVector<Interface, IKJSFunction>
@@ -51,6 +55,7 @@ private:
 class KZybProjFunctions : public KZybFunctionList<IKJSProjFuncs>
 {
 public:
+    // Also by a spelling with an escape, under which a macro may have been recorded.
     IKJSFunction* FindByName(const char16_t* name) override;
     IKJSProject* GetProject() override { return ParentAs<IKJSProject>(*this); }
 

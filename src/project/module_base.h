@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/module_name.h"
 #include "project/module_window.h"
 
 #include <suite/xml.h>
@@ -81,7 +82,7 @@ public:
 
     bool IsNameAvailable(const char16_t* name) override
     {
-        const QString trimmed = QStringView(name).trimmed().toString();
+        const QString trimmed = TrimmedName(name).toString();
         IKJSProject* const project = GetProject();
         return project && CheckName(trimmed) && !project->GetModules()->FindByName(Utf16(trimmed));
     }

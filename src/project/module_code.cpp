@@ -18,7 +18,7 @@ void KZybModuleCode::Init(IKJSProject* project, const QString& name, int id, boo
 HRESULT KZybModuleCode::SetName(const char16_t* name)
 {
     const ComPtr self(this);
-    const QString trimmed = QStringView(name).trimmed().toString();
+    const QString trimmed = TrimmedName(name).toString();
     if (trimmed.compare(QStringView(GetName()), Qt::CaseInsensitive) == 0)
         return S_OK;
     if (!IsNameAvailable(name)) {

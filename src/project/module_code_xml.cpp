@@ -64,8 +64,11 @@ bool KZybModuleCode::LoadXml(const TiXmlElement& element)
     std::map<int, StoredBreakPoint> breakPoints;
     std::vector<int> bookMarks;
 
+    bool hasText = false;
     for (const TiXmlElement* const child : xml::ChildElements(element)) {
         const std::string& kind = child->ValueStr();
+        if (kind != "codetext")
+            xml::ExpectNoContent(*child);
         if (kind == "window") {
             IKZybModuleWindow* const window =
                 xml::BoolAttribute(*child, "actived") ? GetWindow() : GetWindows()->CreateWindow(true);
@@ -74,13 +77,23 @@ bool KZybModuleCode::LoadXml(const TiXmlElement& element)
             window->SetVisibleSilently(xml::BoolAttribute(*child, "visible"));
             cursors.emplace_back(window, xml::IntAttribute(*child, "cursorpos"));
         } else if (kind == "codetext") {
+            // Only one can be the module's text.
+            if (std::exchange(hasText, true))
+                xml::NoteTextAltered(*child);
             if (const std::optional<QString> text = xml::Text(child))
                 m_document->SetPlainText(*text);
         } else if (kind == "breakpoints" && child->Attribute("linenumber")) {
-            if (const std::optional<StoredBreakPoint> breakPoint = readBreakPoint(*child))
-                breakPoints.insert_or_assign(xml::IntAttribute(*child, "linenumber"), *breakPoint);
+            if (const std::optional<StoredBreakPoint> breakPoint = readBreakPoint(*child)) {
+                const auto [entry, isNew] =
+                    breakPoints.insert_or_assign(xml::IntAttribute(*child, "linenumber"), *breakPoint);
+                if (!isNew)
+                    xml::NoteLeftOut(*child);
+            }
         } else if (kind == "bookmarks" && child->Attribute("linenumber")) {
             bookMarks.push_back(xml::IntAttribute(*child, "linenumber"));
+        } else if (kind != "breakpoints" && kind != "bookmarks") {
+            // The next save would lose it.
+            xml::NoteLeftOut(*child);
         }
     }
 

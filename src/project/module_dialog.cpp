@@ -126,7 +126,7 @@ bool KZybModuleDialog::LoadXml(const TiXmlElement& element)
     for (const TiXmlElement* const child : xml::ChildElements(element)) {
         if (child->ValueStr() != "window")
             readForm(*child);
-        else if (IKZybModuleWindow* const window = GetWindow())
+        else if (xml::ExpectNoContent(*child); IKZybModuleWindow* const window = GetWindow())
             window->SetVisibleSilently(xml::BoolAttribute(*child, "visible"));
     }
     return true;

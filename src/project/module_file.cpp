@@ -1,5 +1,7 @@
 #include "project/module_file.h"
 
+#include "project/module_name.h"
+
 #include <os/regular_file.h>
 
 #include <QFile>
@@ -44,7 +46,7 @@ std::optional<QString> TakeHeaderLine(QString& text)
     for (const QStringRef& line : text.splitRef('\n')) {
         if (!isHeaderLine(line))
             continue;
-        const QString name = line.toString().section('"', 1, 1).trimmed();
+        const QString name = TrimmedName(line.toString().section('"', 1, 1)).toString();
         text.remove(line.position(), line.size() + 1);
         return name;
     }

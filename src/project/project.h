@@ -78,8 +78,11 @@ public:
     // `function NAME()` declares it.
     static bool IsMacroName(QStringView name);
     // A macro name that no let, const or class at the top level of a code module holds, with which a
-    // function would keep the project's script from compiling.
+    // function would keep the project's script from compiling; nor a var, or a function in a block, which
+    // would be assigned over the macro; nor a form, whose name scripts reach first.
     bool CanDeclareMacro(QStringView name);
+    // One that no function of the project holds either, which would hide the new macro or be hidden by it.
+    bool CanRecordMacro(QStringView name);
     // Shows the editor, and has it ask for the password if the project is locked. False when it stays so.
     bool ShowUnlocked();
 

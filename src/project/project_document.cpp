@@ -2,6 +2,8 @@
 
 #include "project/project.h"
 
+#include <set>
+
 namespace xml = vrx::xml;
 
 namespace {
@@ -16,8 +18,12 @@ void saveProperty(TiXmlElement& parent, const ProjectProperty& property)
     element.SetAttribute(std::string("password"), property.password.toStdString());
 }
 
+// The project keeps one of each.
+constexpr const char* kOnceOnly[] = {"name", "property", "activemodule", "extention"};
+
 void loadProperty(const TiXmlElement& element, ProjectProperty& property)
 {
+    xml::ExpectNoContent(element);
     property.description = xml::Attribute(element, "desc");
     property.lock = xml::BoolAttribute(element, "lock");
     property.password = xml::AttributeBytes(element, "password");
@@ -61,8 +67,9 @@ HRESULT KZybProject::SaveToStream(IStream** stream)
 DocumentDamages KZybProject::LoadFromStream(IStream& stream)
 {
     const std::optional<QByteArray> bytes = ReadWholeStream(stream);
-    TiXmlDocument document;
+    // The readers below add to it.
     xml::Omissions omitted;
+    TiXmlDocument document;
     const bool broken = !bytes || xml::Parse(*bytes, document, &omitted).has_value();
     const TiXmlElement* const root = document.RootElement();
     if (!root) {
@@ -85,8 +92,11 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
         damage |= DocumentDamage::UnknownVersion;
 
     std::optional<int> activeModule;
+    std::set<std::string> seen;
     for (const TiXmlElement* const element : xml::ChildElements(*root)) {
         const std::string& kind = element->ValueStr();
+        if (std::ranges::count(kOnceOnly, kind) > 0 && !seen.insert(kind).second)
+            kind == "name" ? xml::NoteTextAltered(*element) : xml::NoteLeftOut(*element);
         if (kind == "property") {
             loadProperty(*element, m_property);
         } else if (kind == "activemodule") {
@@ -108,6 +118,10 @@ DocumentDamages KZybProject::LoadFromStream(IStream& stream)
     }
     if (activeModule)
         m_modules->SetActiveItem(m_modules->FindById(*activeModule), nullptr);
+    if (omitted.textAltered)
+        damage |= DocumentDamage::TextAltered;
+    if (omitted.leftOut || omitted.tooDeep)
+        damage |= DocumentDamage::ContentLeftOut;
     return damage;
 }
 
@@ -127,11 +141,21 @@ void KZybProject::SaveFunctionsData(TiXmlElement& parent)
 
 void KZybProject::LoadFunctionsData(const TiXmlElement& all)
 {
+    std::set<QString> names;
     for (const TiXmlElement* const element : xml::ChildElements(all)) {
-        if (element->ValueStr() != "functiondata")
+        if (element->ValueStr() != "functiondata") {
+            xml::NoteLeftOut(*element);
             continue;
-        FunctionData& data = m_functionData[xml::Attribute(*element, "name")];
-        data.shortcut = xml::Text(element->FirstChildElement("shortcut")).value_or(data.shortcut);
-        data.description = xml::Text(element->FirstChildElement("description")).value_or(data.description);
+        }
+        const QString name = xml::Attribute(*element, "name");
+        if (!names.insert(name).second)
+            xml::NoteLeftOut(*element);
+        FunctionData& data = m_functionData[name];
+        for (const TiXmlElement* const field : xml::ChildElements(*element)) {
+            if (field->ValueStr() != "shortcut" && field->ValueStr() != "description")
+                xml::NoteLeftOut(*field);
+        }
+        data.shortcut = xml::Text(xml::OnlyChild(*element, "shortcut")).value_or(data.shortcut);
+        data.description = xml::Text(xml::OnlyChild(*element, "description")).value_or(data.description);
     }
 }

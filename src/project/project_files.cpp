@@ -1,6 +1,7 @@
 // Single modules on their way out of a project and into it.
 
 #include "project/module_file.h"
+#include "project/module_name.h"
 #include "project/project.h"
 
 #include <os/replace_file.h>
@@ -12,9 +13,9 @@ namespace xml = vrx::xml;
 namespace {
 
 // The dialog module's element, if the bytes are those of a dialog module's file.
-const TiXmlElement* findDialog(const QByteArray& bytes, TiXmlDocument& document)
+const TiXmlElement* findDialog(const QByteArray& bytes, TiXmlDocument& document, xml::Omissions& omitted)
 {
-    xml::Parse(bytes, document);
+    xml::Parse(bytes, document, &omitted);
     const TiXmlElement* const first = TiXmlHandle(document.RootElement()).FirstChild().ToElement();
     return first && first->ValueStr() == KZybModuleDialog::kElement ? first : nullptr;
 }
@@ -68,10 +69,16 @@ ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)
 
     QString unnamed;
     QString& moduleName = name ? *name : unnamed;
+    // The form's readers add to it.
+    xml::Omissions omitted;
     TiXmlDocument document;
     if (const TiXmlElement* const dialog =
-            fileName.endsWith(".js") ? nullptr : findDialog(file.bytes, document))
-        return importDialog(*dialog, moduleName);
+            fileName.endsWith(".js") ? nullptr : findDialog(file.bytes, document, omitted)) {
+        const ModuleFileResult result = importDialog(*dialog, moduleName);
+        const bool whole = !omitted.documentType && !omitted.unread && !omitted.tooDeep
+                           && !omitted.textAltered && !omitted.leftOut;
+        return result == ModuleFileResult::Done && !whole ? ModuleFileResult::TextUnreadable : result;
+    }
     return fileName.endsWith(".uf") ? ModuleFileResult::NoDialogInFile : importCode(file.text(), moduleName);
 }
 
@@ -117,7 +124,7 @@ ModuleFileResult KZybProject::ImportCodeText(QString& text, QString& name, IKJSM
 
 ModuleFileResult KZybProject::importDialog(const TiXmlElement& element, QString& name)
 {
-    name = xml::Attribute(element, "name").trimmed();
+    name = TrimmedName(xml::Attribute(element, "name")).toString();
     const ModuleFileResult check = CheckModuleName(name);
     if (refusesFile(check))
         return check;

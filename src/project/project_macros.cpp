@@ -23,9 +23,11 @@ bool isContextualKeyword(KJSLint::JSTokenType type)
     return type == Static || type == Let || type == Await || type == Yield || type == Async;
 }
 
-// The name as JavaScript reads it. The rule lets an identifier begin with a backslash, which JavaScript takes
-// only as an escape of four hexadecimal digits for a letter.
-std::optional<QString> unescaped(QStringView name)
+} // namespace
+
+// The rule lets an identifier begin with a backslash, which JavaScript takes only as an escape of four
+// hexadecimal digits for a letter.
+std::optional<QString> MacroNameAsRead(QStringView name)
 {
     constexpr QStringView kEscape = u"\\u";
     constexpr qsizetype kDigits = 4;
@@ -46,6 +48,8 @@ std::optional<QString> unescaped(QStringView name)
     return QString(letter) + name.mid(kEscape.size() + kDigits).toString();
 }
 
+namespace {
+
 // The value properties of the global object, which ECMAScript makes non-configurable: a function declared at
 // the top level cannot take their names, and would stop the whole project's script from compiling.
 bool isFixedGlobal(QStringView word)
@@ -58,7 +62,7 @@ bool isFixedGlobal(QStringView word)
 
 bool KZybProject::IsMacroName(QStringView name)
 {
-    const std::optional<QString> word = IsJSIdentifier(name) ? unescaped(name) : std::nullopt;
+    const std::optional<QString> word = IsJSIdentifier(name) ? MacroNameAsRead(name) : std::nullopt;
     if (!word || isFixedGlobal(*word))
         return false;
     const auto keyword = KJSLint::keywords().constFind(*word);
@@ -69,10 +73,25 @@ bool KZybProject::CanDeclareMacro(QStringView name)
 {
     if (!IsMacroName(name))
         return false;
-    const QString word = *unescaped(name);
+    const QString word = *MacroNameAsRead(name);
+    const auto isForm = [&](const ComPtr<KZybModuleDialog>& form) {
+        return QStringView(form->GetName()) == word;
+    };
+    if (std::ranges::any_of(m_modules->ItemsOf<KZybModuleDialog>(), isForm))
+        return false;
     return std::ranges::none_of(codeModules(), [&](const ComPtr<KZybModuleCode>& module) {
-        return KJSLint::TopLevelLexicalNames(module->GetSyntaxTree()).contains(word);
+        const KJSLint::AstNode* const tree = module->GetSyntaxTree();
+        return KJSLint::TopLevelLexicalNames(tree).contains(word)
+               || KJSLint::TopLevelVarNames(tree).contains(word);
     });
+}
+
+bool KZybProject::CanRecordMacro(QStringView name)
+{
+    if (!CanDeclareMacro(name))
+        return false;
+    RebuildFunctions();
+    return !m_functions->FindByName(Utf16(*MacroNameAsRead(name)));
 }
 
 const char16_t* KZybProject::GetFunctionShortcut(IKJSFunction* function)

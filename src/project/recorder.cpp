@@ -36,7 +36,7 @@ HRESULT KZybRecorder::StartMacro(IKJSProject* project, const char16_t* name, con
     auto* const ours = dynamic_cast<KZybProject*>(project);
     if (!ours)
         return E_FAIL;
-    if (!ours->CanDeclareMacro(QStringView(name)))
+    if (!ours->CanRecordMacro(QStringView(name)))
         return E_INVALIDARG;
     Stop();
 
@@ -47,7 +47,8 @@ HRESULT KZybRecorder::StartMacro(IKJSProject* project, const char16_t* name, con
     module->AdviseSink(this);
     module->GetDocument()->AdviseSink(this);
 
-    project->SetFunctionDescription(name, description);
+    // Under the function's own name, which is how the project finds the description.
+    project->SetFunctionDescription(Utf16(*MacroNameAsRead(QStringView(name))), description);
     InsertSkeleton(QStringView(name).toString(), QStringView(description).toString());
     return S_OK;
 }

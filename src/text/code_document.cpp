@@ -86,7 +86,7 @@ HRESULT KZybCodeDocument::SetPlainText(const QString& text)
 
 HRESULT KZybCodeDocument::SetDefaultTextOption(const QTextOption& option)
 {
-    if (!isOpen())
+    if (!acceptsEdits())
         return E_ACCESSDENIED;
     const ComPtr self(this);
     const auto underWay = changeUnderWay();
@@ -105,7 +105,7 @@ HRESULT KZybCodeDocument::SetDefaultFont(const QFont& font)
 
 HRESULT KZybCodeDocument::SetDefaultCharFormat(QTextCharFormat format, FormatChangeMode)
 {
-    if (!isOpen())
+    if (!acceptsEdits())
         return E_ACCESSDENIED;
     if (format == m_charFormat)
         return S_OK;

@@ -88,6 +88,8 @@ void KZybCodeDocument::endEditBlock()
 
 void KZybCodeDocument::documentChange(int position, int length)
 {
+    if (!acceptsEdits())
+        return;
     const auto underWay = changeUnderWay();
     length = std::clamp(length, 0, std::max(0, m_store.length() - position));
     m_changedRange.include(position, length, length);

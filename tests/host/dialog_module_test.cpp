@@ -1,6 +1,7 @@
 #include "command_test.h"
 #include "form_test.h"
 #include "installation.h"
+#include "support/sink.h"
 
 using testing::HasSubstr;
 
@@ -52,6 +53,59 @@ TEST_F(DialogModule, KeepsEveryCharacterOfItsForm)
     IStream* stream = nullptr;
     EXPECT_EQ(project->SaveToStream(&stream), E_NO_UNICODE_TRANSLATION);
     EXPECT_EQ(stream, nullptr);
+}
+
+// Where a form stores a text, "Ab" is read whole, or the damage is reported.
+TEST_F(DialogModule, ReadsEveryTextOfItsFormWholeOrSaysWhyNot)
+{
+    // %1 stands for the text; what a save then writes for it.
+    const std::pair<QByteArray, QByteArray> places[] = {
+        {"<form Caption=\"%1\"/>", "Caption=\"Ab\""},
+        {"<form><control kind='ListBox' name='List'><item Text=\"%1\"/></control></form>",
+         "<item Text=\"Ab\""},
+        {"<form><control kind='ListBox' name='List'><item>%1</item></control></form>", "<item Text=\"Ab\""},
+        {"<form><control kind='ListBox' name='List'><item>%1<cell Text='c'/></item></control></form>",
+         "<item Text=\"Ab\""},
+        {"<form><control kind='ListBox' name='List'><item Text='x'><cell>%1</cell></item></control></form>",
+         "<cell Text=\"Ab\""},
+    };
+    // Whether it is read whole; markup has no place in an attribute.
+    const struct
+    {
+        QByteArray stored;
+        bool whole;
+        bool isMarkup;
+    } ways[] = {
+        {"Ab", true, false},         {"&#x41;b", true, false},     {"A<!-- c -->b", true, true},
+        {"A<i>x</i>b", false, true}, {"A&#xDC00;b", false, false}, {"A\xC3\x62", false, false},
+    };
+    DocumentDamages heard;
+    const Sink listener(host.ide(), [&](zutNotify& notify) {
+        if (notify.id == NotifyId::DocumentDamaged)
+            heard |= NotifyCast<NotifyId::DocumentDamaged>(notify).arg1;
+    });
+    // As the library stores it, with what it does not understand.
+    openForm(kStoredForm);
+    host.open("Again", SaveProject(*project));
+    EXPECT_EQ(heard, DocumentDamages());
+
+    for (const auto& [place, saved] : places) {
+        for (const auto& [stored, whole, isMarkup] : ways) {
+            // An item's elements are its cells.
+            const bool isAttribute = place.contains("=\"%1\"");
+            if (isMarkup && (isAttribute || (place.contains("<item>") && stored.contains("<i>"))))
+                continue;
+            const QByteArray form = QByteArray(place).replace("%1", stored);
+            heard = {};
+            openForm(form);
+            EXPECT_EQ(heard, whole ? DocumentDamages() : DocumentDamages(DocumentDamage::TextAltered))
+                << form.toStdString();
+            if (whole) {
+                EXPECT_THAT(SaveProject(*project).toStdString(), HasSubstr(saved.toStdString()))
+                    << form.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DialogModule, StoresItsFormAsDesignedAndNotAsMacrosLeftIt)

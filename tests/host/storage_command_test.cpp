@@ -136,7 +136,7 @@ TEST_F(StorageCommand, UnusableInputIsNamedAndNothingIsWritten)
         {"pack missing.js", "missing.js: error: cannot be read"},
         {"pack out", "out: error: is neither"},
         {"pack cut.xml", "cut.xml:4: error: malformed XML"},
-        {"pack deep.xml", "deep.xml:1: error: malformed XML"},
+        {"pack deep.xml", "deep.xml:1: error: the root element <a> is not a project's"},
         {"pack empty.xml", "empty.xml:1: error: malformed XML"},
         {"pack twice.xml escape.xml", "only one project document"},
         {"pack a.js a.js", "a.js: error: there is a module named \"a\""},
@@ -322,6 +322,77 @@ TEST_F(StorageCommand, WhatTheReaderWouldDropIsRefused)
     };
     expectRefusedKeepingOut(cases);
     EXPECT_THAT(zodar("pack one.uf --output p.xml"), Prints(""));
+}
+
+// The library judges what it reads, and each command refuses a document of which it would lose a part. What
+// it reads whole is taken.
+TEST_F(StorageCommand, ActsOnWhatTheLibraryCouldNotReadWhole)
+{
+    const auto project = [](const QByteArray& module) { return "<document>" + module + "</document>"; };
+    const auto module = [](const QByteArray& content) {
+        return "<codemodule name=\"m\" id=\"1\">" + content + "</codemodule>";
+    };
+    const struct
+    {
+        QByteArray stored;
+        const char* message; // or none, for the code "var a = 1;"
+    } cases[] = {
+        {project(module("<codetext>var a<!-- c --> = 1;</codetext>")), nullptr},
+        {project(module("<codetext>var a<![CDATA[ = ]]>1;</codetext>")), nullptr},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+             + project(module("<codetext>var a = 1;</codetext><!-- \xE9 -->")),
+         nullptr},
+        {project(module("<codetext>var a<b/> = 1;</codetext>")),
+         "a text in it cannot be read as it is stored"},
+        {project(module("<codetext>var a = 1;\xFF</codetext>")),
+         "a text in it cannot be read as it is stored"},
+        {project(module("<codetext>var a = &#xD800;</codetext>")),
+         "a text in it cannot be read as it is stored"},
+        {"<!DOCTYPE document>" + project(module("<codetext>var a = 1;</codetext>")),
+         "it declares a document type"},
+        {project(module("<codetext>var a = 1;</codetext>")) + QByteArray(1, '\0') + "<a/>",
+         "something after its root element"},
+        {project(module("var stray = 1;<codetext>var a = 1;</codetext>")),
+         "a text in it cannot be read as it is stored"},
+        {project(module("<codetext>a</codetext><codetext>var a = 1;</codetext>")),
+         "a text in it cannot be read as it is stored"},
+    };
+    for (const auto& [stored, message] : cases) {
+        folder.write("p.xml", stored);
+        for (const char* command : {"list p.xml", "unpack p.xml --output out"}) {
+            const CommandResult result = zodar(command);
+            if (message) {
+                EXPECT_THAT(result, FailsWith(2, "p.xml: error: " + QString(message)))
+                    << stored.toStdString();
+            } else {
+                EXPECT_THAT(result, Prints("")) << stored.toStdString();
+            }
+        }
+        if (!message) {
+            EXPECT_EQ(folder.read("out/m.js"), "Attribute Module_Name = \"m\"\nvar a = 1;");
+        }
+        QDir(folder.filePath("out")).removeRecursively();
+    }
+
+    // The same holds for a form's file.
+    for (const QByteArray& form :
+         {QByteArray("<form Caption='\xFF'/>"), QByteArray("<form>stray</form>"),
+          QByteArray("<form><control kind='ListBox' name='L'><item Text='a'><cell>b<i/>"
+                     "</cell></item></control></form>")}) {
+        folder.write("f.uf", "<document><dlgmodule name='F'>" + form + "</dlgmodule></document>");
+        EXPECT_THAT(zodar("pack f.uf --output q.xml"),
+                    FailsWith(2, "f.uf: error: a text in it cannot be read as it is stored"))
+            << form.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("q.xml")));
+    }
+
+    // What a project does not hold is lost only when it is stored again.
+    folder.write("p.xml",
+                 project(module("<codetext>var a = 1;</codetext><a>" + QByteArray("<a>").repeated(299)
+                                + QByteArray("</a>").repeated(300))));
+    EXPECT_THAT(zodar("pack p.xml --output q.xml"),
+                FailsWith(2, "p.xml: error: it holds what a project does not"));
+    EXPECT_THAT(zodar("list p.xml"), Prints(""));
 }
 
 // A file size limit fails a write as a full disk does.

@@ -10,10 +10,8 @@
 #include <zodar/function.h>
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cerrno>
@@ -83,36 +81,6 @@ void checkText(const QString& path, const QByteArray& bytes)
     }
 }
 
-// Throws unless the bytes are a document that the library's reader takes whole.
-void checkWellFormed(const QString& path, QByteArray bytes)
-{
-    // Code may hold control characters, and a password any bytes. Both are stored as XML would not allow,
-    // so only the structure is judged.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QXmlStreamReader xml(
-        QString::fromLatin1(bytes.constData(), bytes.size())
-            .replace(QRegularExpression(R"(&#x[01][0-9A-Fa-f];|[\x01-\x08\x0B\x0C\x0E-\x1F\x80-\xFF])"),
-                     "x"));
-    xml.setNamespaceProcessing(false);
-    if (bytes.contains('\0'))
-        throw CommandError(lineOf(path, bytes.left(bytes.indexOf('\0')).count('\n') + 1),
-                           "this is not UTF-8 text");
-
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-        else if (token == QXmlStreamReader::DTD)
-            xml.raiseError("A document type is not supported.");
-        else if (token == QXmlStreamReader::StartElement && ++depth > vrx::xml::kMaxDepth)
-            xml.raiseError("Elements are nested too deeply.");
-    }
-    if (xml.hasError())
-        throw CommandError(lineOf(path, xml.lineNumber()), "malformed XML: " + xml.errorString());
-}
-
 // An element below the root, or below one of its children.
 struct Element
 {
@@ -131,14 +99,16 @@ struct Outline
     std::optional<Element> root;
     QList<Element> top;          // the root's children
     QList<Element> functionData; // the entries of the function data
+    std::optional<vrx::xml::Error> error;
+    vrx::xml::Omissions omitted;
 };
 
-Outline readOutline(const QString& path, const QByteArray& bytes)
+// As the library reads it.
+Outline readOutline(const QByteArray& bytes)
 {
-    checkWellFormed(path, bytes);
     TiXmlDocument document;
-    vrx::xml::Parse(bytes, document);
     Outline outline;
+    outline.error = vrx::xml::Parse(bytes, document, &outline.omitted);
     if (const TiXmlElement* const root = document.RootElement()) {
         outline.root = elementOf(*root);
         for (const TiXmlElement* const element : vrx::xml::ChildElements(*root)) {
@@ -151,7 +121,41 @@ Outline readOutline(const QString& path, const QByteArray& bytes)
             }
         }
     }
+    document.SetUserData(nullptr);
     return outline;
+}
+
+QString lineOf(const QString& path, const std::optional<vrx::xml::Error>& error)
+{
+    return error && error->line > 0 ? lineOf(path, error->line) : path;
+}
+
+// What the library could not read of a document, and would lose: the command refuses to act on it. The
+// flags that it leaves out are either harmless or, for a stored project, judged where each element can be
+// named.
+void refuseDamage(const QString& path, const Outline& outline, DocumentDamages damage)
+{
+    using enum DocumentDamage;
+    const QString malformed = "malformed XML: " + (outline.error ? outline.error->text : QString());
+    const std::pair<DocumentDamage, QString> reasons[] = {
+        {NotXml, malformed},
+        {CutShort, malformed},
+        {DocumentType, "it declares a document type, which is not read"},
+        {OutsideRoot, "something after its root element would be lost"},
+        {ModuleRenamed, "a module's name is taken, or cannot be a module's name"},
+        {TextAltered, "a text in it cannot be read as it is stored: it stands among elements or beside "
+                      "another, or holds an element, bytes that are not text in its encoding, a reference to "
+                      "no character, or markup beside white space"},
+        {ContentLeftOut, "it holds what a project does not, such as elements nested too deeply or a second "
+                         "element where one is read, which would be lost"},
+    };
+    for (const auto& [flag, reason] : reasons) {
+        if (damage.testFlag(flag))
+            throw CommandError(flag == NotXml || flag == CutShort ? lineOf(path, outline.error) : path,
+                               reason);
+    }
+    if (!outline.root)
+        throw CommandError(lineOf(path, 1), "malformed XML: it holds no element");
 }
 
 bool isModuleElement(const QString& tag)
@@ -163,7 +167,16 @@ bool isModuleElement(const QString& tag)
 // refused by the importer.
 void checkFormFile(const QString& path, const QByteArray& bytes)
 {
-    const QList<Element> elements = readOutline(path, bytes).top;
+    const Outline outline = readOutline(bytes);
+    const vrx::xml::Omissions& omitted = outline.omitted;
+    DocumentDamages damage;
+    damage.setFlag(DocumentDamage::CutShort, outline.error.has_value());
+    damage.setFlag(DocumentDamage::DocumentType, omitted.documentType);
+    damage.setFlag(DocumentDamage::OutsideRoot, omitted.unread);
+    damage.setFlag(DocumentDamage::TextAltered, omitted.textAltered);
+    damage.setFlag(DocumentDamage::ContentLeftOut, omitted.tooDeep);
+    refuseDamage(path, outline, damage);
+    const QList<Element>& elements = outline.top;
     if (elements.size() < 2 || elements.first().tag != u"dlgmodule")
         return;
     const Element& extra = elements[1];
@@ -172,54 +185,55 @@ void checkFormFile(const QString& path, const QByteArray& bytes)
     throw CommandError(lineOf(path, extra.line), lost + " would be lost: a form's file holds one form");
 }
 
-// Hears whether the library gave a module of the document another name than the one that it stores. A fresh
-// id goes unseen, since nothing on the command line names a module by its id.
-class RenameReport final : public IKCoreNotifyFilter
+// Hears how the library found the document damaged. A fresh id goes unseen, since nothing on the command line
+// names a module by its id.
+class DamageReport final : public IKCoreNotifyFilter
 {
 public:
-    explicit RenameReport(IKJSIDE& ide) : m_ide(&ide) { m_ide->AdviseSink(this); }
-    RenameReport(const RenameReport&) = delete;
-    RenameReport& operator=(const RenameReport&) = delete;
-    ~RenameReport() override { m_ide->UnadviseSink(this); }
+    explicit DamageReport(IKJSIDE& ide) : m_ide(&ide) { m_ide->AdviseSink(this); }
+    DamageReport(const DamageReport&) = delete;
+    DamageReport& operator=(const DamageReport&) = delete;
+    ~DamageReport() override { m_ide->UnadviseSink(this); }
 
     bool OnNotify(zutNotify* notify) override
     {
-        if (notify->id == NotifyId::DocumentDamaged
-            && NotifyCast<NotifyId::DocumentDamaged>(*notify).arg1.testFlag(DocumentDamage::ModuleRenamed))
-            m_renamed = true;
+        if (notify->id == NotifyId::DocumentDamaged)
+            m_damage |= NotifyCast<NotifyId::DocumentDamaged>(*notify).arg1;
         return true;
     }
 
-    bool renamed() const { return m_renamed; }
+    DocumentDamages damage() const { return m_damage; }
 
 private:
     ComPtr<IKJSIDE> m_ide;
-    bool m_renamed = false;
+    DocumentDamages m_damage;
 };
 
 struct OpenedDocument
 {
     IKJSProject& project;
     Outline outline;
+    DocumentDamages damage;
 };
 
 OpenedDocument openDocument(Host& host, const QString& path, DocumentEvent event)
 {
     const QByteArray bytes = readFile(path);
-    Outline outline = readOutline(path, bytes);
-    const RenameReport report(host.ide());
+    Outline outline = readOutline(bytes);
+    const DamageReport report(host.ide());
     IKJSProject& project = host.open(QFileInfo(path).fileName(), bytes, event);
-    if (report.renamed())
-        throw CommandError(path, "a module's name is taken, or cannot be a module's name");
+    // Elements that a project does not hold are named where they stand, for a stored project.
+    refuseDamage(path, outline, report.damage() & ~DocumentDamages(DocumentDamage::ContentLeftOut));
     if (project.GetModules()->GetCount()
         != std::ranges::count_if(outline.top, isModuleElement, &Element::tag))
         throw CommandError(path, "not all of its modules can be read");
-    return {project, std::move(outline)};
+    return {project, std::move(outline), report.damage()};
 }
 
 // The reader of a project document skips elements that it does not know, and of some it keeps only the last;
 // the writer keeps the data of the project's macros only.
-void checkDocumentIsKept(IKJSProject& project, const QString& document, const Outline& outline)
+void checkDocumentIsKept(IKJSProject& project, const QString& document, const Outline& outline,
+                         DocumentDamages damage)
 {
     static const QStringList kOnceOnly = {"name", "property", "activemodule", "extention"};
     constexpr QStringView kMerged = u"functionsdata";
@@ -245,6 +259,7 @@ void checkDocumentIsKept(IKJSProject& project, const QString& document, const Ou
                 lineOf(document, entry.line),
                 QString("the data of \"%1\" would be lost: the project has no such macro").arg(entry.name));
     }
+    refuseDamage(document, outline, damage);
 }
 
 // The library reads a module's file by its path, and tells the kind of module by the extension. It is given
@@ -293,6 +308,8 @@ void importModule(IKJSProject& project, const QString& path)
         project.ImportModule(Utf16(ModuleFileInMemory(path, bytes).path()), &name);
     if (result == ModuleFileResult::NoDialogInFile)
         throw CommandError(path, "holds no form");
+    if (result == ModuleFileResult::TextUnreadable)
+        throw CommandError(path, "a text in it cannot be read as it is stored");
     if (!CheckName(name) || name != name.trimmed())
         throw CommandError(path, QString("\"%1\" cannot be the name of a module").arg(name));
 
@@ -326,7 +343,7 @@ IKJSProject& OpenProjectFiles(Host& host, const QStringList& files, DocumentEven
     for (const QString& path : moduleFiles)
         importModule(project, path);
     if (document && use == ProjectUse::Stored)
-        checkDocumentIsKept(project, documents.first(), document->outline);
+        checkDocumentIsKept(project, documents.first(), document->outline, document->damage);
     return project;
 }
 

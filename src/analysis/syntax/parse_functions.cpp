@@ -64,8 +64,9 @@ Owned<> KJSParserLoose::ParseArrowFunction(Nodes<> params, const JSToken* start,
 // Name: an identifier, or a keyword that is not reserved everywhere
 Owned<Identifier> KJSParserLoose::parseDeclaredName(bool isRequired)
 {
+    // A script, outside async functions, may take "await" for a name too.
     if (at(Token::Identifier) || at(Token::Async) || at(Token::Let) || at(Token::Static) || at(Token::Yield)
-        || at(Token::StrictReserved))
+        || at(Token::Await) || at(Token::StrictReserved))
         return ParseIdent();
     return isRequired ? PlaceholderIdentifier() : nullptr;
 }

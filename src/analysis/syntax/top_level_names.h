@@ -12,5 +12,9 @@ namespace KJSLint {
 
 // `program` is a module's syntax tree, or null.
 QSet<QString> TopLevelLexicalNames(const AstNode* program);
+// The names that a module binds in the script's variables, besides its top-level functions: those of its var
+// declarations outside functions, and of functions declared in its blocks, which a sloppy script assigns when
+// the block runs. A top-level function of the same name is assigned over.
+QSet<QString> TopLevelVarNames(const AstNode* program);
 
 } // namespace KJSLint

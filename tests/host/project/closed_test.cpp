@@ -1,8 +1,7 @@
 #include "project_test.h"
 
 #include "support/files.h"
-
-#include <QRegularExpression>
+#include "support/operations.h"
 
 namespace {
 
@@ -18,24 +17,6 @@ const std::function<bool()> kServed;
 bool failed(HRESULT result)
 {
     return FAILED(result);
-}
-
-// The operations that a public header declares for an interface, in order.
-QStringList OperationsOf(const QString& header, const QString& interface)
-{
-    const QString text = QString::fromUtf8(ReadFile(SourcePath("include/zodar/" + header)));
-    const QRegularExpressionMatch begin =
-        QRegularExpression("\\nstruct " + interface + "\\b[^;{]*\\{").match(text);
-    const qsizetype end = text.indexOf("\n};", begin.capturedEnd());
-    if (!begin.hasMatch() || end < 0)
-        return {"(no interface " + interface + " in " + header + ")"};
-
-    QStringList names;
-    const QRegularExpression declaration(R"(\bvirtual\s[^;(]*?\b(\w+)\s*\()");
-    for (auto matches = declaration.globalMatch(text.mid(begin.capturedEnd(), end - begin.capturedEnd()));
-         matches.hasNext();)
-        names.append(matches.next().captured(1));
-    return names;
 }
 
 // Each operation of the interface has a row, and each that changes, runs or writes is refused.

@@ -7,11 +7,27 @@ using Window = ProjectTest;
 
 TEST(ModuleName, RefusesWhatCannotBeAFileName)
 {
-    for (const char16_t* name :
-         {u"", u"   ", u"abc.", u"abc. ", u"a/b", u"a\\b", u"x:y", u"a|b", u"\"", u"<a>"})
+    for (const char16_t* name : {u"", u"   ", u"abc.", u"abc. ", u"a/b", u"a\\b", u"x:y", u"a|b", u"\"",
+                                 u"<a>", u"\u00A0a", u"a\u2003", u" \u3000a ", u"\u0085"})
         EXPECT_FALSE(CheckName(name)) << printable(name);
-    for (const char16_t* name : {u"Module1", u" a b ", u"a.b"})
+    for (const char16_t* name : {u"Module1", u" a b ", u"a.b", u"\ta\u00A0b\n"})
         EXPECT_TRUE(CheckName(name)) << printable(name);
+}
+
+// A name that passes the rule is the module's, trimmed of its blanks; one that fails it changes nothing.
+TEST_F(Module, TakesANameAsTheRuleJudgesIt)
+{
+    IKJSModuleCode& module = addModule();
+    const std::pair<QString, const char*> names[] = {
+        {" Tools\t", "Tools"},      {"\u00A0Tools", nullptr},       {"Tools\u2028", nullptr},
+        {"\u00A0Module1", nullptr}, {"To\u00A0ols", "To\u00A0ols"},
+    };
+    for (const auto& [name, stored] : names) {
+        const QString before = printable(module.GetName());
+        EXPECT_EQ(CheckName(name), stored != nullptr) << printable(name);
+        EXPECT_EQ(module.SetName(Utf16(name)) == S_OK, stored != nullptr) << printable(name);
+        EXPECT_EQ(printable(module.GetName()), stored ? QString(stored) : before) << printable(name);
+    }
 }
 
 TEST_F(Module, GetsAFreeIdAndAFreeName)

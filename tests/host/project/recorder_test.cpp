@@ -120,6 +120,58 @@ TEST_F(Recording, RefusesANameThatATopLevelDeclarationHolds)
     settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
 }
 
+// A name that a function or a var holds, in any module and however it is spelt, would hide a macro or be
+// hidden by it; a name that the engine declares is found and run as it was recorded.
+TEST_F(Recording, NeverHidesAMacroThatRanBefore)
+{
+    // The diagnostic would refuse statements at the top level, which the engine takes.
+    IKZYBSettings& settings = *ide.GetSettings();
+    const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
+    settings.SetDisallowInvalidExpressionInGlobal(false);
+    addModule("function Main() { return Probe() + Held; }");
+    addModule("function Probe() { return 2; }\n"
+              "var Held = 3, [Unpacked] = [0];\n"
+              "if (Held) { var InBlock = 1; function InIf() { return 4; } }\n"
+              "for (var Counter = 0; Counter < 1; Counter++) { try {} catch { var Caught; } }\n"
+              "function inner() { var Local; function Nested() {} }\n");
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    const QString text = TextOf(*project.GetMacroModule());
+    for (const QString& name :
+         QStringList{"Probe", "\\u0050robe", "Held", "Unpacked", "InBlock", "InIf", "Counter", "Caught"}) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(name), nullptr), E_INVALIDARG) << name;
+        EXPECT_EQ(TextOf(*project.GetMacroModule()), text) << name;
+        if (!name.endsWith("robe")) {
+            EXPECT_EQ(project.StartRecording(Utf16(name), nullptr), E_FAIL) << name;
+        }
+    }
+    EXPECT_EQ(run(project), "5");
+
+    // Each is found by the name that it was recorded under, and runs; so do those recorded after it.
+    const QStringList taken = {"Local", "Nested", "await", "\\u0061bc", "yield", "Later"};
+    for (const QString& name : taken) {
+        ASSERT_EQ(recorder.StartMacro(&project, Utf16(name), Utf16("about " + name)), S_OK) << name;
+        recorder.RecordStep(Utf16("return '" + name.right(3) + "';"));
+        recorder.Stop();
+    }
+    for (const QString& name : taken) {
+        IKJSFunction* const function = project.GetFunctions()->FindByName(Utf16(name));
+        ASSERT_NE(function, nullptr) << name;
+        EXPECT_EQ(run(*function), name.right(3)) << name;
+        EXPECT_EQ(printable(project.GetFunctionDescription(function)), "about " + name) << name;
+    }
+    EXPECT_EQ(run(project), "5");
+    settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
+
+    // A form's name is a global name of the code too.
+    modules.AddModule(ModuleType::Dialog, false);
+    addModule("function Shown() { return typeof UserForm1; }");
+    const QString shown = run(project, "Shown");
+    EXPECT_EQ(recorder.StartMacro(&project, u"UserForm1", nullptr), E_INVALIDARG);
+    recorder.RecordStep(u"return 'recorded';");
+    recorder.Stop();
+    EXPECT_EQ(run(project, "Shown"), shown);
+}
+
 TEST_F(Recorder, TakesBackContinuationsAndSteps)
 {
     recorder.RecordStep(u"a();\n\nb();");

@@ -2,6 +2,8 @@
 
 #include "support/files.h"
 
+#include <random>
+
 #include <sys/stat.h>
 
 namespace {
@@ -157,9 +159,7 @@ TEST_F(ProjectDocument, IsReadTolerantly)
     EXPECT_THAT(text.GetEnabledBreakPoints(), IsEmpty());
     EXPECT_THAT(text.GetBookMarks(), IsEmpty());
 
-    for (const QByteArray& unusable :
-         {QByteArray("no XML"), "<d><codemodule/>" + QByteArray("<a>").repeated(100'000)})
-        EXPECT_TRUE(SaveProject(host.open("Unusable", unusable)).isNull());
+    EXPECT_TRUE(SaveProject(host.open("Unusable", "no XML")).isNull());
 }
 
 TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
@@ -198,7 +198,7 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<document version="2.0"><codemodule name="A" id="1"/></document><!-- kept -->)", {}, {"A"}},
         {R"(<?xml version="1.0"?><!DOCTYPE document [<!ENTITY a "<codemodule name='B' id='2'/>"> <!-- ]> -->
             <!ENTITY b 'x]>'>]><document version="2.0"><codemodule name="A" id="1"/>&a;</document>)",
-         DocumentType,
+         DocumentType | TextAltered,
          {"A"}},
         {R"(<!DOCTYPE document><other><future/></other>)",
          DocumentType | ForeignRoot | UnknownElement,
@@ -206,6 +206,19 @@ TEST_F(DamagedDocument, IsOpenedWithWhatCouldBeReadAndReported)
         {R"(<!DOCTYPE document [<!ENTITY a "b">]><document version="2.0"><codemodule name="A" id="1"/>)",
          DocumentType | CutShort,
          {"A"}},
+        // What lies too deep is left out, and what follows it is read.
+        {R"(<document version="2.0"><codemodule name="A" id="1"/><deep>)" + QByteArray("<a>").repeated(1000)
+             + QByteArray("</a>").repeated(1000) + R"(</deep><codemodule name="B" id="2"/></document>)",
+         UnknownElement | ContentLeftOut,
+         {"A", "B"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"/>)" + QByteArray("<a>").repeated(100'000),
+         UnknownElement | ContentLeftOut | CutShort,
+         {"A"}},
+        {R"(<document version="2.0"><codemodule name="A" id="1"><window cursorpos="0">)"
+             + QByteArray("<a b='>'><!-- </a> --><b/>").repeated(300) + QByteArray("</a>").repeated(300)
+             + R"(</window><codetext>a();</codetext></codemodule><codemodule name="B" id="2"/></document>)",
+         ContentLeftOut,
+         {"A", "B"}},
     };
     for (const auto& [stored, damage, names] : cases) {
         const Opened opened = open(stored);
@@ -444,4 +457,199 @@ TEST_F(ModuleFile, IsInsertedAtTheCursorUnlessItNamesAnotherModule)
     EXPECT_EQ(TextOf(module), "ab\ncd");
     module.GetDocument()->Undo();
     EXPECT_EQ(TextOf(module), "ad");
+}
+
+// Every place where the reader takes a text, stored in every way that XML can split or encode one: the text
+// is read whole, or the damage is reported.
+TEST_F(DamagedDocument, ReadsEveryTextWholeOrSaysWhyNot)
+{
+    // Where a text is stored: %1 stands for it. An attribute holds no markup.
+    struct Place
+    {
+        const char* name;
+        const char* element; // whose content the text is; none for an attribute
+        QString (*read)(IKJSProject&);
+    };
+    const Place places[] = {
+        {"codetext", "codetext", [](IKJSProject& read) { return TextOf(*read.GetModules()->GetItem(0)); }},
+        {"name", "name", [](IKJSProject& read) { return printable(read.GetName()); }},
+        {"shortcut", "shortcut",
+         [](IKJSProject& read) {
+             return printable(read.GetFunctionShortcut(read.GetFunctions()->FindByName(u"f")));
+         }},
+        {"description", "description",
+         [](IKJSProject& read) {
+             return printable(read.GetFunctionDescription(read.GetFunctions()->FindByName(u"f")));
+         }},
+        {"module", nullptr,
+         [](IKJSProject& read) { return printable(read.GetModules()->GetItem(0)->GetName()); }},
+        {"desc", nullptr, [](IKJSProject& read) { return read.GetProperty()->description; }},
+        {"condition", nullptr,
+         [](IKJSProject& read) {
+             return Query<IKJSModuleCode>(read.GetModules()->GetItem(0))
+                 ->GetDocument()
+                 ->FindBlockByNumber(0)
+                 .breakPointCondition();
+         }},
+    };
+    // How the text "Ab" is stored; the whole text that it reads as, or none when the damage must be reported.
+    struct Way
+    {
+        const char* name;
+        QByteArray stored;
+        std::optional<QString> whole;
+        bool isMarkup = false;
+        QByteArray encoding = {};
+    };
+    const QString latin = QString("A") + QChar(0xE9) + QChar(0xFC) + "b";
+    const Way ways[] = {
+        {"as it is", "Ab", "Ab"},
+        {"a reference", "&#x41;&#98;", "Ab"},
+        {"a comment", "A<!-- c -->b", "Ab", true},
+        {"a processing instruction", "A<?pi x?>b", "Ab", true},
+        {"a CDATA section", "A<![CDATA[&]]>b", "A&b", true},
+        {"an element", "A<i>x</i>b", std::nullopt, true},
+        {"two CDATA sections", "<![CDATA[A]]> <![CDATA[b]]>", std::nullopt, true},
+        {"a comment first", " <!-- c -->Ab", std::nullopt, true},
+        {"markup that is not XML", "A< x >b", std::nullopt, true},
+        {"two elements", "A</%2><%2>b", std::nullopt, true},
+        {"a reference to no character", "A&#xD800;b", std::nullopt},
+        {"a byte that is not UTF-8",
+         "A\xFF"
+         "b",
+         std::nullopt},
+        {"a declared encoding",
+         "A\xE9\xFC"
+         "b",
+         latin, false, "ISO-8859-1"},
+        {"an unknown encoding",
+         "A\xE9\xFC"
+         "b",
+         std::nullopt, false, "x-none"},
+    };
+    const QByteArray document = R"(<?xml version="1.0" encoding="%E"?>
+<document version="2.0"><name>%name</name><property desc="%desc" lock="false" password="" />
+<codemodule name="%module" id="1"><codetext>%codetext</codetext>
+<breakpoints linenumber="0" condition="%condition" breakpointStatus="disable" /></codemodule>
+<functionsdata><functiondata name="f"><shortcut>%shortcut</shortcut>
+<description>%description</description></functiondata></functionsdata></document>)";
+    const std::pair<QByteArray, QByteArray> defaults[] = {
+        {"%codetext", "function f() {}"},
+        {"%name", "P"},
+        {"%desc", "d"},
+        {"%module", "M"},
+        {"%condition", "c"},
+        {"%shortcut", "k"},
+        {"%description", "t"},
+    };
+
+    for (const Place& place : places) {
+        for (const Way& way : ways) {
+            if (way.isMarkup && !place.element)
+                continue;
+            QByteArray stored = document;
+            stored.replace("%E", way.encoding.isEmpty() ? "UTF-8" : way.encoding);
+            stored.replace("%" + QByteArray(place.name),
+                           QByteArray(way.stored).replace("%2", place.element ? place.element : ""));
+            for (const auto& [key, value] : defaults)
+                stored.replace(key, value);
+            const Opened opened = open(stored);
+            const std::string row = std::string(place.name) + " as " + way.name;
+            ASSERT_NE(opened.project, nullptr) << row;
+            if (way.whole) {
+                EXPECT_EQ(opened.result, S_OK) << row;
+                EXPECT_EQ(place.read(*opened.project), *way.whole) << row;
+            } else {
+                EXPECT_EQ(opened.result, S_DOCUMENT_DAMAGED) << row;
+                ASSERT_EQ(opened.heard.size(), 1u) << row;
+                EXPECT_TRUE(opened.heard[0] & (DocumentDamage::TextAltered | DocumentDamage::ContentLeftOut))
+                    << row;
+            }
+        }
+    }
+}
+
+// The extension is kept as it was read, markup and all, in UTF-8; what it cannot keep is reported.
+TEST_F(DamagedDocument, KeepsTheExtensionAsItWasOrSaysWhyNot)
+{
+    const struct
+    {
+        QByteArray encoding;
+        QByteArray stored;
+        QByteArray saved; // or none, when the damage must be reported
+    } cases[] = {
+        {"UTF-8", "A<!-- c --><i>x</i><![CDATA[&]]>b", "<item>A<!-- c --><i>x</i><![CDATA[&]]>b</item>"},
+        {"UTF-8", " ", "<![CDATA[ ]]>"},
+        {"ISO-8859-1", "A\xE9\xFC", "<item>A\xC3\xA9\xC3\xBC</item>"},
+        {"UTF-8", "A\xFF", {}},
+        {"UTF-8", "A&#xD800;", {}},
+    };
+    for (const auto& [encoding, stored, saved] : cases) {
+        const Opened opened = open(R"(<?xml version="1.0" encoding=")" + encoding
+                                   + R"("?><document version="2.0">)"
+                                     R"(<codemodule name="M" id="1"><codetext>f();</codetext></codemodule>)"
+                                     R"(<extention><item>)"
+                                   + stored + "</item></extention></document>");
+        ASSERT_NE(opened.project, nullptr) << stored.toStdString();
+        EXPECT_EQ(opened.result, saved.isNull() ? S_DOCUMENT_DAMAGED : S_OK) << stored.toStdString();
+        if (!saved.isNull()) {
+            EXPECT_THAT(SaveProject(*opened.project).toStdString(), testing::HasSubstr(saved.toStdString()));
+        }
+    }
+}
+
+// A code text cut into random pieces, each stored as text or as a CDATA section, with comments and processing
+// instructions between some: what opens without a word of damage is the text whole. Where every piece holds
+// more than white space and no two pieces of markup meet, it opens so.
+TEST_F(DamagedDocument, ReadsARandomlyCutTextWholeOrSaysWhyNot)
+{
+    std::mt19937 random(33);
+    // A code document takes "\r" for a line break.
+    const QStringList units = {"a", "b", " ", "\t", "\n", "<", "&", "]", ">", "]]>", "\u00E9", "\U0001F600"};
+    const auto pick = [&](int count) { return std::uniform_int_distribution(0, count - 1)(random); };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray stored;
+        QString text;
+        bool mustBeWhole = true;
+        bool lastWasMarkup = false;
+        const int pieces = 1 + pick(4);
+        for (int piece = 0; piece < pieces; ++piece) {
+            QString part;
+            for (int length = 1 + pick(4); length > 0; --length)
+                part += units[pick(units.size())];
+            // A line break and indentation beside a lone CDATA section lay the document out.
+            if (part.startsWith('\n'))
+                part.prepend(' ');
+            const bool isSection = pick(3) == 0 && !part.contains("]]>");
+            if (isSection) {
+                stored += "<![CDATA[" + part.toUtf8() + "]]>";
+            } else {
+                for (const char32_t code : part.toUcs4()) {
+                    const bool asReference = code == '&' || code == '<' || pick(4) == 0;
+                    stored += asReference ? "&#x" + QByteArray::number(code, 16) + ";"
+                                          : QString::fromUcs4(&code, 1).toUtf8();
+                }
+            }
+            text += part;
+            mustBeWhole &= !isSection && !part.trimmed().isEmpty();
+            lastWasMarkup = false;
+            if (piece + 1 < pieces && pick(2) == 0) {
+                stored += pick(2) == 0 ? "<!-- c -->" : "<?p x?>";
+                lastWasMarkup = true;
+            }
+        }
+        mustBeWhole &= !lastWasMarkup;
+        const Opened opened = open(R"(<document version="2.0"><codemodule name="M" id="1"><codetext>)"
+                                   + stored + "</codetext></codemodule></document>");
+        ASSERT_NE(opened.project, nullptr) << stored.toStdString();
+        if (opened.result == S_OK) {
+            EXPECT_EQ(TextOf(*opened.project->GetModules()->GetItem(0)), text) << stored.toStdString();
+        } else {
+            EXPECT_EQ(opened.heard, std::vector<DocumentDamages>{DocumentDamage::TextAltered})
+                << stored.toStdString();
+        }
+        if (mustBeWhole) {
+            EXPECT_EQ(opened.result, S_OK) << stored.toStdString();
+        }
+    }
 }

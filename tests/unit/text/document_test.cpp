@@ -1,5 +1,7 @@
+#include "support/operations.h"
 #include "unit/text/document_fixture.h"
 
+#include <map>
 #include <set>
 
 using Document = DocumentTest;
@@ -46,9 +48,9 @@ TEST_F(Document, AnEarlyRangeDoesNotSwallowTheChange)
     EXPECT_EQ(shown(), "ab|");
 }
 
-// From the first step of a change to its last announcement, a receiver reads the document, but its edits are
-// refused: for every change, every notification that it sends, and every kind of edit. Once the change has
-// returned, they are taken.
+// From the first step of a change to its last announcement, a receiver reads the document, but every
+// operation that would change it is refused: for every change, every notification that it sends, and every
+// such operation that the public headers declare. Once the change has returned, they are taken.
 TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
 {
     QTextCharFormat bold;
@@ -81,23 +83,107 @@ TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
         {"a new text option", [&] { document->SetDefaultTextOption(QTextOption(Qt::AlignRight)); }},
         {"undo switched off", [&] { document->SetUndoRedoEnabled(false); }},
     };
-    const struct
-    {
-        const char* edit;
-        std::function<void()> run;
-    } edits[] = {
-        {"insert", [&] { KTextCursor(document.get(), 0).insertText("never"); }},
-        {"remove",
-         [&] {
-             KTextCursor all(document.get(), 0);
-             all.setPosition(document->CharacterCount() - 1, MoveMode::KeepAnchor);
-             all.removeSelectedText();
-         }},
-        {"undo", [&] { EXPECT_EQ(document->Undo(), std::pair(-1, -1)); }},
-        {"redo", [&] { EXPECT_EQ(document->Redo(), std::pair(-1, -1)); }},
-        {"new text", [&] { EXPECT_EQ(document->SetPlainText("never"), E_ACCESSDENIED); }},
-        {"no undo", [&] { EXPECT_EQ(document->SetUndoRedoEnabled(false), E_ACCESSDENIED); }},
+    // Each operation that changes the document, by the name that its header gives it. It is refused when it
+    // changes nothing and announces nothing.
+    const auto whole = [&] {
+        KTextCursor all(document.get(), 0);
+        all.setPosition(document->CharacterCount() - 1, MoveMode::KeepAnchor);
+        return all;
     };
+    QFont serif("Serif");
+    const std::map<QString, std::function<void()>> refused = {
+        {"insertText", [&] { KTextCursor(document.get(), 0).insertText("never"); }},
+        {"insertBlock", [&] { KTextCursor(document.get(), 0).insertBlock(); }},
+        {"remove", [&] { whole().remove(); }},
+        {"removeSelectedText", [&] { whole().removeSelectedText(); }},
+        {"deleteChar", [&] { KTextCursor(document.get(), 0).deleteChar(); }},
+        {"deletePreviousChar", [&] { KTextCursor(document.get(), 1).deletePreviousChar(); }},
+        {"markContentsDirty", [&] { KTextCursor(document.get(), 0).markContentsDirty(2); }},
+        {"setCharFormat", [&] { KTextCursor(document.get(), 0).setCharFormat(bold); }},
+        {"mergeCharFormat", [&] { KTextCursor(document.get(), 0).mergeCharFormat(bold); }},
+        {"Undo", [&] { EXPECT_EQ(document->Undo(), std::pair(-1, -1)); }},
+        {"Redo", [&] { EXPECT_EQ(document->Redo(), std::pair(-1, -1)); }},
+        {"SetPlainText", [&] { EXPECT_EQ(document->SetPlainText("never"), E_ACCESSDENIED); }},
+        {"SetDefaultTextOption",
+         [&] { EXPECT_EQ(document->SetDefaultTextOption(QTextOption(Qt::AlignRight)), E_ACCESSDENIED); }},
+        {"SetDefaultFont", [&] { EXPECT_EQ(document->SetDefaultFont(serif), E_ACCESSDENIED); }},
+        {"SetDefaultCharFormat",
+         [&] { EXPECT_EQ(document->SetDefaultCharFormat(bold, FormatChangeMode::Set), E_ACCESSDENIED); }},
+        {"SetUndoRedoEnabled", [&] { EXPECT_EQ(document->SetUndoRedoEnabled(false), E_ACCESSDENIED); }},
+    };
+    // What reads, moves a cursor, searches, folds or opens and closes an edit block.
+    const std::set<QString> served = {"GetCodeModule",
+                                      "FindBlock",
+                                      "FindBlockByNumber",
+                                      "BlockFromIndex",
+                                      "FirstBlock",
+                                      "LastBlock",
+                                      "BlockCount",
+                                      "CharacterCount",
+                                      "IsUndoAvailable",
+                                      "IsRedoAvailable",
+                                      "DocumentMargin",
+                                      "GetEnabledBreakPoints",
+                                      "GetDisabledBreakPoints",
+                                      "GetBookMarks",
+                                      "ToPlainText",
+                                      "DefaultTextOption",
+                                      "DefaultFont",
+                                      "DefaultCharFormat",
+                                      "KTextCursor",
+                                      "copy",
+                                      "toNull",
+                                      "isCopyOf",
+                                      "isNull",
+                                      "document",
+                                      "docHandle",
+                                      "position",
+                                      "anchor",
+                                      "selectionStart",
+                                      "selectionEnd",
+                                      "hasSelection",
+                                      "clearSelection",
+                                      "selectedText",
+                                      "selectedLineCount",
+                                      "block",
+                                      "blockNumber",
+                                      "positionInBlock",
+                                      "columnNumber",
+                                      "isAtStart",
+                                      "isAtEnd",
+                                      "isAtBlockStart",
+                                      "isAtBlockEnd",
+                                      "isAtWordStart",
+                                      "isAtWordEnd",
+                                      "charFormat",
+                                      "verticalMovementX",
+                                      "setVerticalMovementX",
+                                      "setX",
+                                      "setPosition",
+                                      "setPositionPrivate",
+                                      "movePosition",
+                                      "select",
+                                      "beginEditBlock",
+                                      "endEditBlock",
+                                      "adjustPosition",
+                                      "getActiveModuleWindow",
+                                      "isInsideFoldedBlocks",
+                                      "skipFoldedBlocks",
+                                      "unfoldBlock",
+                                      "adjustBlockDataMap",
+                                      "find",
+                                      "findRange",
+                                      "clearFind",
+                                      "setFromFind"};
+    std::set<QString> declared;
+    for (const QStringList& names :
+         {OperationsOf("code_document.h", "IKZybCodeDocument"), OperationsOf("text_cursor.h", "KTextCursor")})
+        declared.insert(names.begin(), names.end());
+    std::set<QString> listed(served);
+    for (const auto& [name, operation] : refused)
+        listed.insert(name);
+    EXPECT_EQ(declared, listed) << "an operation must be refused during a change, or listed as served";
+
     // With a step to undo and one to redo.
     const auto prepare = [&] {
         document = nubo::KComObject<KZybCodeDocument>::Create();
@@ -109,11 +195,13 @@ TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
         document->Undo();
     };
     const auto state = [&] {
-        return QString("%1 %2 %3 %4")
+        return QString("%1 %2 %3 %4 %5 %6")
             .arg(document->ToPlainText())
             .arg(document->IsUndoAvailable())
             .arg(document->IsRedoAvailable())
-            .arg(document->DefaultTextOption().alignment());
+            .arg(document->DefaultTextOption().alignment())
+            .arg(document->DefaultCharFormat().fontWeight())
+            .arg(document->DefaultFont().family());
     };
 
     std::set<int> heard;
@@ -121,20 +209,26 @@ TEST_F(Document, RefusesEditsWhileAChangeIsUnderWay)
         prepare();
         run();
         const QString unmeddled = state();
-        for (const auto& edit : edits) {
-            SCOPED_TRACE(QString("%1 during %2").arg(edit.edit, change).toStdString());
+        for (const auto& entry : refused) {
+            // A lambda cannot capture a structured binding.
+            const std::function<void()>& edit = entry.second;
+            SCOPED_TRACE(QString("%1 during %2").arg(entry.first, change).toStdString());
             prepare();
             bool meddling = false;
+            int heardWhileMeddling = 0;
             const Sink meddler(*document, [&](zutNotify& notify) {
                 heard.insert(static_cast<int>(notify.id));
-                if (!meddling) {
+                if (meddling) {
+                    ++heardWhileMeddling;
+                } else {
                     meddling = true;
-                    edit.run();
+                    edit();
                     meddling = false;
                 }
             });
             run();
             EXPECT_EQ(state(), unmeddled);
+            EXPECT_EQ(heardWhileMeddling, 0);
         }
         KTextCursor(document.get(), 0).insertText("then");
         EXPECT_TRUE(document->ToPlainText().startsWith("then")) << change;
