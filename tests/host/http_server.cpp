@@ -121,19 +121,27 @@ bool HttpServer::isKeptWaiting()
 
 bool HttpServer::waitUntilIdle()
 {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open.empty(); });
+    std::vector<std::thread> ended;
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open.empty(); }))
+            return false;
+        ended.swap(m_clients);
+    }
+    // A thread that has closed its connection still has its own end to run.
+    for (std::thread& client : ended)
+        client.join();
+    return true;
 }
 
 void HttpServer::acceptAll()
 {
-    std::vector<std::thread> clients;
     for (;;) {
         const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection >= 0) {
             const std::lock_guard lock(m_mutex);
             m_open.insert(connection);
-            clients.emplace_back(&HttpServer::serve, this, connection);
+            m_clients.emplace_back(&HttpServer::serve, this, connection);
         } else if (errno == EMFILE || errno == ENFILE || errno == EINTR || errno == ECONNABORTED) {
             // A test may have taken every descriptor for a while.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -142,10 +150,12 @@ void HttpServer::acceptAll()
         }
     }
 
+    std::vector<std::thread> clients;
     {
         const std::lock_guard lock(m_mutex);
         for (const int connection : m_open)
             shutdown(connection, SHUT_RDWR);
+        clients.swap(m_clients);
     }
     for (std::thread& client : clients)
         client.join();

@@ -45,7 +45,8 @@ public:
     bool waitForHangUp();
     // Whether a client has asked for /never.
     bool isKeptWaiting();
-    // Waits until every connection is closed on the server's side too, so that it holds no descriptor.
+    // Waits until every connection is closed on the server's side too, and its thread has ended, so that
+    // the server holds no descriptor and does nothing while a test takes them all.
     bool waitUntilIdle();
 
 private:
@@ -59,7 +60,8 @@ private:
     bool m_keptWaiting = false;
     bool m_hungUp = false;
     std::map<QByteArray, Answer> m_answers;
-    // The connections that are not closed yet.
+    // The connections that are not closed yet, and the threads that serve them or have served them.
     std::set<int> m_open;
+    std::vector<std::thread> m_clients;
     std::thread m_acceptor;
 };
