@@ -323,24 +323,25 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
 TEST_F(Http, AReplyPastTheBoundFailsAndMemoryStaysBounded)
 {
     const QByteArray endless(1 << 16, 'x');
-    const qint64 enough = 4 * kMaxReplyBytes;
-    server.on("/told", [&](const HttpServer::Send& send) {
+    constexpr qint64 enough = 4 * kMaxReplyBytes;
+    // By value: the server may still be sending when the client has given up and the test has ended.
+    server.on("/told", [endless](const HttpServer::Send& send) {
         bool taken = send("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n");
         for (qint64 sent = 0; taken && sent < enough; sent += endless.size())
             taken = send(endless);
     });
-    server.on("/endless", [&](const HttpServer::Send& send) {
+    server.on("/endless", [endless](const HttpServer::Send& send) {
         bool taken = send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
         for (qint64 sent = 0; taken && sent < enough; sent += endless.size())
             taken = send(chunk(endless));
     });
-    server.on("/unframed", [&](const HttpServer::Send& send) {
+    server.on("/unframed", [endless](const HttpServer::Send& send) {
         bool taken = send("HTTP/1.1 200 OK\r\n\r\n");
         for (qint64 sent = 0; taken && sent < enough; sent += endless.size())
             taken = send(endless);
     });
-    server.on("/bomb", [&](const HttpServer::Send& send) { sendZeros(send, enough); });
-    server.on("/headers", [&](const HttpServer::Send& send) {
+    server.on("/bomb", [](const HttpServer::Send& send) { sendZeros(send, enough); });
+    server.on("/headers", [](const HttpServer::Send& send) {
         bool taken = send("HTTP/1.1 200 OK\r\n");
         const QByteArray line = "X: " + QByteArray(8000, 'h') + "\r\n";
         for (qint64 sent = 0; taken && sent < enough; sent += line.size())
