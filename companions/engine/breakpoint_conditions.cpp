@@ -110,6 +110,18 @@ void BreakpointConditions::end(v8::Isolate* isolate)
     evaluating = nullptr;
 }
 
+void BreakpointConditions::finish(v8::Isolate* isolate)
+{
+    // A rejection that the condition handles itself, as with a catch, is not reported.
+    for (const Made& made : m_made) {
+        const v8::Local<v8::Promise> promise = made.promise.Get(isolate);
+        if (made.number == m_evaluating && !promise.IsEmpty() && promise->State() == v8::Promise::kRejected
+            && !promise->HasHandler())
+            report(isolate, made.number, promise->Result());
+    }
+    end(isolate);
+}
+
 void BreakpointConditions::onPromise(v8::PromiseHookType type, v8::Local<v8::Promise> promise,
                                      v8::Local<v8::Value>)
 {

@@ -40,6 +40,8 @@ public:
     void report(v8::Isolate* isolate, int number, v8::Local<v8::Value> exception);
     void begin(v8::Isolate* isolate, int number);
     void end(v8::Isolate* isolate);
+    // Ends the condition that has run to its end, and reports a promise that it has left rejected unhandled.
+    void finish(v8::Isolate* isolate);
     // Reports the rejection of a promise that a condition made; false for any other promise.
     bool reportRejection(v8::Isolate* isolate, v8::Local<v8::Promise> promise, v8::Local<v8::Value> value);
 

@@ -79,7 +79,7 @@ void reportCondition(const Call& call)
         else if (number > 0)
             conditions.begin(realm.isolate(), number);
         else
-            conditions.end(realm.isolate());
+            conditions.finish(realm.isolate());
     });
 }
 

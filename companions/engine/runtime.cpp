@@ -166,9 +166,6 @@ void Runtime::onRejection(v8::PromiseRejectMessage event)
         return;
 
     std::vector<Rejection>& rejections = realm->runtime().m_rejections;
-    if (event.GetEvent() == v8::kPromiseRejectWithNoHandler
-        && realm->runtime().inspector().conditions().reportRejection(isolate, promise, event.GetValue()))
-        return;
     if (event.GetEvent() == v8::kPromiseRejectWithNoHandler) {
         // Made now, while the stack still shows where a value other than an Error was thrown.
         const v8::Local<v8::Message> message = v8::Exception::CreateMessage(isolate, event.GetValue());
@@ -214,7 +211,10 @@ void Runtime::reportRejections()
     for (const Rejection& rejection : std::exchange(m_rejections, {})) {
         const v8::HandleScope handles(isolate());
         const std::shared_ptr<Realm> realm = rejection.realm.lock();
-        if (realm && !m_stopping && !rejection.promise.Get(isolate())->HasHandler())
+        const v8::Local<v8::Promise> promise = rejection.promise.Get(isolate());
+        if (!realm || m_stopping || promise->HasHandler())
+            continue;
+        if (!m_inspector->conditions().reportRejection(isolate(), promise, promise->Result()))
             realm->report(rejection.message.Get(isolate()), nullptr);
     }
 }

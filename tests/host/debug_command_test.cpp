@@ -108,6 +108,14 @@ TEST_F(DebugCommand, SaysWhatIsWrongWithACondition)
         EXPECT_EQ(rejected.out, "12\n") << condition;
         EXPECT_EQ(rejected.err, said) << condition;
     }
+    // One that the condition handles itself is no throw.
+    for (const char* handled :
+         {"Promise.reject(5).catch(() => 0), n == 2", "Promise.reject(5).then(null, () => 0), n == 2",
+          "(async () => { try { await Promise.reject(5); } catch {} })(), n == 2"}) {
+        EXPECT_THAT(debug(QString("--break \"t:4:%1\"").arg(handled), "print n\n"),
+                    Converses("12\n", "paused at t:4 in twice\n2\n"))
+            << handled;
+    }
 }
 
 // Neither a blank line nor a comment holds code: a breakpoint on either goes to the statement after it, and
