@@ -189,15 +189,19 @@ bool PendingBreakPoints::add(IKJSIDE& ide, const QString& place)
 
 void PendingBreakPoints::sayWhereMoved(const KZybCallFrame& frame)
 {
+    // The engine has placed them all by the first pause, and nobody at the prompt has added or deleted one.
+    if (!m_isPlaced) {
+        m_isPlaced = true;
+        for (Request& request : m_requests) {
+            IKZybCodeDocument& document = *request.module->GetDocument();
+            const bool stayed =
+                document.FindBlockByNumber(request.placed).breakPointStatus() == BreakPointStatus::Enabled;
+            request.standing = stayed ? request.placed : nearestBreakPoint(document, request.placed);
+        }
+    }
     for (Request& request : m_requests) {
-        if (request.isTold || request.module.get() != frame.module || request.asked == frame.lineNumber)
-            continue;
-        IKZybCodeDocument& document = *request.module->GetDocument();
-        const bool stayed =
-            document.FindBlockByNumber(request.placed).breakPointStatus() == BreakPointStatus::Enabled;
-        const std::optional<int> standing =
-            stayed ? request.placed : nearestBreakPoint(document, request.placed);
-        if (standing != frame.lineNumber)
+        if (request.isTold || request.module.get() != frame.module || request.asked == frame.lineNumber
+            || request.standing != frame.lineNumber)
             continue;
         request.isTold = true;
         Say(QString("the breakpoint asked for at %1 stands at %2")

@@ -36,8 +36,10 @@ private:
         ComPtr<IKJSModuleCode> module;
         int asked; // lines of the module, from 0
         int placed;
+        std::optional<int> standing; // from the first pause on
         bool isTold = false;
     };
 
     std::vector<Request> m_requests;
+    bool m_isPlaced = false;
 };

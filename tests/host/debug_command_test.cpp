@@ -194,6 +194,9 @@ TEST_F(DebugCommand, SaysOnceWhereABreakpointGivenBeforeTheRunStands)
                 Converses("12\n",
                           "paused at m:4 in Main\nthe breakpoint asked for at t:6 stands at t:5\n"
                           "paused at t:5 in twice\npaused at t:5 in twice\npaused at t:5 in twice\n"));
+    // Where it stood at the first pause: one set at the prompt after is not it.
+    EXPECT_THAT(debug("--break t:6 --break m:4", "delete t:5\nbreak t:4\ncontinue\nquit\n"),
+                Converses("", "paused at m:4 in Main\nbreakpoint at t:4\npaused at t:4 in twice\n"));
     folder.write("b.js", "\nfunction Main() {\n  return 1;\n}\n");
     EXPECT_THAT(zodar("debug b.js --break b:1 --break b:2", "continue\n"),
                 Converses("1\n", "the breakpoint asked for at b:1 stands at b:3\n"
