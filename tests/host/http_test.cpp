@@ -297,12 +297,20 @@ TEST_F(Http, AReplyWhoseFramingStatusOrCodingIsBrokenFails)
         {coded("gzip", gzip + "junk"), kNothingShown},
         {coded("deflate", compressed(text, 15).chopped(1)), kNothingShown},
         {coded("br", "whatever"), kNothingShown},
+        // A header that frames, codes or redirects the reply, continued on a second line
+        {ok + "Content-Length: 2\r\n 5\r\n\r\nhello", kNothingShown},
+        {ok + "Transfer-Encoding: chunked\r\n\tchunked\r\n\r\n" + chunk("ab") + "0\r\n\r\n", kNothingShown},
+        {ok + "Content-Encoding: identity\r\n gzip\r\nContent-Length: " + QByteArray::number(gzip.size())
+             + "\r\n\r\n" + gzip,
+         kNothingShown},
+        {"HTTP/1.1 302 Found\r\nLocation: /text/x\r\n /more\r\nContent-Length: 0\r\n\r\n", kNothingShown},
         // and their whole neighbours
         {chunked + "2\r\nab\r\n3;x=y\r\ncde\r\n0\r\nTrailer: t\r\n\r\n", whole("abcde", 1)},
         {ok + "Content-Length: 2\r\nContent-Length: 2, 02\r\n\r\nhe", whole("he", 1, "2, 2, 02")},
         {"HTTP/1.1 599\r\nContent-Length: 2\r\n\r\nhe", whole("he", 1, "2", 599)},
         {"HTTP/1.1 404\r\nContent-Length: 2\r\n\r\nhe", whole("he", 1, "2", 404)},
         {ok + "\r\nuntil closed", whole("until closed", 0)},
+        {ok + "X-Folded: a\r\n b\r\nContent-Length: 2\r\n\r\nhe", whole("he", 2, "2")},
         {coded("gzip", gzip + gzip), whole(text + text, 2, QByteArray::number(2 * gzip.size()))},
         {coded("x-gzip", gzip), whole(text, 2, QByteArray::number(gzip.size()))},
         {coded("deflate", compressed(text, 15)),

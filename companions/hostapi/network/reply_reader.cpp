@@ -9,6 +9,10 @@ bool isDigit(char character)
     return character >= '0' && character <= '9';
 }
 
+// The headers by which the reply is framed, decoded or redirected.
+constexpr std::string_view kGoverningHeaders[] = {"content-length", "transfer-encoding", "content-encoding",
+                                                  "location"};
+
 std::string_view trimmed(std::string_view text)
 {
     const auto isSpace = [](char character) { return character == ' ' || character == '\t'; };
@@ -91,6 +95,7 @@ bool KReplyReader::beginResponse(std::string_view statusLine)
     m_headers.clear();
     m_places.clear();
     m_last = std::size_t(-1);
+    m_lastGoverns = false;
     m_contentLength.reset();
     m_location.reset();
     m_contentEncoding.clear();
@@ -101,8 +106,11 @@ bool KReplyReader::beginResponse(std::string_view statusLine)
 
 bool KReplyReader::addHeader(std::string_view line)
 {
-    // A line that begins with a space continues the header before it.
+    // A line that begins with a space continues the header before it, unless that header frames, codes or
+    // redirects the reply: the client has read those from their first line alone.
     if (line.front() == ' ' || line.front() == '\t') {
+        if (m_lastGoverns)
+            return fail();
         if (m_last < m_headers.size()) {
             const std::string_view more = trimmed(line);
             m_headers[m_last].value.append(u' ').append(QString::fromUtf8(more.data(), int(more.size())));
@@ -115,6 +123,8 @@ bool KReplyReader::addHeader(std::string_view line)
         return true;
     const std::string_view value = trimmed(line.substr(colon + 1));
 
+    m_lastGoverns = std::ranges::any_of(
+        kGoverningHeaders, [name](std::string_view governing) { return sameName(name, governing); });
     if (sameName(name, "content-length")) {
         const std::optional<qulonglong> length = lengthOf(value);
         if (!length || (m_contentLength && *m_contentLength != *length))

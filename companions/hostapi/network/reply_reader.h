@@ -62,6 +62,7 @@ private:
     QHash<QString, std::size_t> m_places;
     // The header that a continued line continues; none before the first.
     std::size_t m_last = std::size_t(-1);
+    bool m_lastGoverns = false;
     std::optional<qulonglong> m_contentLength;
     std::optional<QByteArray> m_location;
     QByteArray m_contentEncoding;
