@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -52,6 +53,17 @@ QStringList everythingIn(const QString& folder)
     }
     names.sort();
     return names;
+}
+
+// The first disk below /dev, or nothing.
+QString blockDevice()
+{
+    for (QDirIterator entry("/dev", QDir::System); entry.hasNext();) {
+        struct stat status = {};
+        if (stat(QFile::encodeName(entry.next()).constData(), &status) == 0 && S_ISBLK(status.st_mode))
+            return entry.filePath();
+    }
+    return {};
 }
 
 // A program and its arguments, run in `folder` with the calls named failing for every file below `below`, as
@@ -504,6 +516,10 @@ TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
         QFile::link("/dev/zero", folder.filePath(name));
     QFile::link("/dev/urandom", folder.filePath("random.js"));
     QFile::link("/dev/null", folder.filePath("null.uf"));
+    // A disk's node, made here where that is allowed; it is refused before it is opened.
+    const bool hasDisk =
+        mknod(QFile::encodeName(folder.filePath("disk.js")), S_IFBLK | 0600, makedev(7, 0)) == 0
+        || QFile::link(blockDevice(), folder.filePath("disk.js"));
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("endless.js")), 0600), 0);
     QFile longest(folder.write("longest.js", ""));
     ASSERT_TRUE(longest.resize(kLongest));
@@ -525,6 +541,10 @@ TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_THAT(zodar(arguments), FailsWith(2, message)) << arguments;
+    if (hasDisk) {
+        EXPECT_THAT(zodar("pack disk.js --output out"),
+                    FailsWith(2, "disk.js: error: is a device, not a file"));
+    }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("out")));
     writer.kill();
     writer.waitForFinished();
