@@ -41,7 +41,8 @@ QByteArray document(const QByteArrayList& moduleNames)
     return "<document>" + modules + "</document>";
 }
 
-// Each name below the folder, hidden ones too, with where it leads and what it holds.
+// Each name below the folder, hidden ones too, with its kind and permissions, where it leads and what it
+// holds if it is a file.
 QStringList everythingIn(const QString& folder)
 {
     QStringList names;
@@ -49,7 +50,11 @@ QStringList everythingIn(const QString& folder)
                             QDirIterator::Subdirectories);
          entry.hasNext();) {
         const QString path = entry.next();
-        names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
+        struct stat status = {};
+        lstat(QFile::encodeName(path).constData(), &status);
+        const QFileInfo file(path);
+        names.append(path + " " + QString::number(status.st_mode, 8) + " " + file.symLinkTarget() + " "
+                     + (file.isFile() ? ReadFile(path) : QByteArray()));
     }
     names.sort();
     return names;
@@ -504,6 +509,30 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
                     EXPECT_EQ(folder.read("out/" + name), expected[name]) << name;
             }
         }
+    }
+}
+
+// Without hard links an old file is kept as a copy, which takes its place again when a later file fails: the
+// copy has all of its permissions, whatever the umask.
+TEST_F(StorageCommand, AnOldFileKeptAsACopyComesBackAsItWas)
+{
+    folder.write("p.xml", document({"A", "B"}));
+    for (const mode_t mode : {0666, 02775, 0604}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        QDir(folder.filePath("out")).removeRecursively();
+        QDir(folder.path()).mkpath("out");
+        ASSERT_EQ(chmod(QFile::encodeName(folder.write("out/A.js", "old A")).constData(), mode), 0);
+        // A device that takes nothing, which is written into once the files are in place.
+        ASSERT_TRUE(QFile::link("/dev/full", folder.filePath("out/B.js")));
+        const QStringList before = everythingIn(folder.path());
+        const CommandResult result =
+            runWithFailingCalls({"link"}, folder.filePath("out"),
+                                {"/bin/sh", "-c", R"(umask 077 && exec "$0" unpack p.xml --output out)",
+                                 vrx::dirs::launchExePath()},
+                                folder.path());
+        EXPECT_THAT(result,
+                    FailsWith(2, "out/B.js: error: cannot be written: No space left on device (write)"));
+        EXPECT_EQ(everythingIn(folder.path()), before);
     }
 }
 
