@@ -23,6 +23,8 @@ namespace {
 // As many links as the system itself follows in one path.
 constexpr int kMostLinks = 40;
 constexpr int kMostNameAttempts = 100;
+// Of a file's mode, what a new file beside it takes over.
+constexpr mode_t kPermissionBits = 07777;
 // Not one of errno's: a pipe that nobody reads.
 constexpr int kNoReader = -1;
 
@@ -50,6 +52,16 @@ int ownDescriptor(const QByteArray& link)
     bool isNumber = false;
     const int number = link.mid(folder.size()).toInt(&isNumber);
     return isNumber && number >= 0 && own.match(real).hasMatch() ? number : -1;
+}
+
+// Gives a new file the old one's owner, where this process may give a file away, and its permissions
+// exactly, whatever the umask took from them. False, with errno, when the permissions could not be set.
+bool takeOwnerAndPermissions(int file, const struct stat& old)
+{
+    // Only a privileged process may give a file away; for others the owner is theirs already. The owner
+    // changes first, since that takes away a set-user or set-group bit.
+    [[maybe_unused]] const int owned = fchown(file, old.st_uid, old.st_gid);
+    return fchmod(file, old.st_mode & kPermissionBits) == 0;
 }
 
 struct Destination
@@ -206,8 +218,6 @@ void FileReplacement::writeThrough(int descriptor)
 // The new file has the old one's permissions and owner, or those of any new file.
 void FileReplacement::writeBeside()
 {
-    constexpr mode_t kPermissionBits = 07777;
-
     const QByteArray name = m_target.mid(folderOf(m_target).size());
     for (int attempt = 0; attempt < kMostNameAttempts && !m_file; ++attempt) {
         m_copy = folderOf(m_target) + '.' + name + '.'
@@ -223,12 +233,8 @@ void FileReplacement::writeBeside()
     }
 
     struct stat old = {};
-    if (stat(m_target.constData(), &old) == 0) {
-        // Only a privileged process may give a file away; for others the owner is theirs already.
-        [[maybe_unused]] const int owned = fchown(m_file.get(), old.st_uid, old.st_gid);
-        if (fchmod(m_file.get(), old.st_mode & kPermissionBits) != 0)
-            fail("fchmod");
-    }
+    if (stat(m_target.constData(), &old) == 0 && !takeOwnerAndPermissions(m_file.get(), old))
+        fail("fchmod");
 }
 
 bool FileReplacement::fail(const char* call)
@@ -336,12 +342,15 @@ QByteArray keepOld(const QByteArray& file, SystemError& error)
         return {};
     }
     Descriptor copy(
-        open(backup.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777));
+        open(backup.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & kPermissionBits));
     if (!copy) {
         error = SystemError::Last("open");
         return {};
     }
-    if (copyToEnd(old.get(), copy.get(), error)) {
+    // The copy may take the old file's place again, and must then be all that it was.
+    if (!takeOwnerAndPermissions(copy.get(), status))
+        error = SystemError::Last("fchmod");
+    else if (copyToEnd(old.get(), copy.get(), error)) {
         if (fsync(copy.get()) != 0)
             error = SystemError::Last("fsync");
         else if (close(copy.release()) != 0)

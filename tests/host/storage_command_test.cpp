@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -40,7 +41,8 @@ QByteArray document(const QByteArrayList& moduleNames)
     return "<document>" + modules + "</document>";
 }
 
-// Each name below the folder, hidden ones too, with where it leads and what it holds.
+// Each name below the folder, hidden ones too, with its kind and permissions, where it leads and what it
+// holds if it is a file.
 QStringList everythingIn(const QString& folder)
 {
     QStringList names;
@@ -48,10 +50,25 @@ QStringList everythingIn(const QString& folder)
                             QDirIterator::Subdirectories);
          entry.hasNext();) {
         const QString path = entry.next();
-        names.append(path + " " + QFileInfo(path).symLinkTarget() + " " + ReadFile(path));
+        struct stat status = {};
+        lstat(QFile::encodeName(path).constData(), &status);
+        const QFileInfo file(path);
+        names.append(path + " " + QString::number(status.st_mode, 8) + " " + file.symLinkTarget() + " "
+                     + (file.isFile() ? ReadFile(path) : QByteArray()));
     }
     names.sort();
     return names;
+}
+
+// The first disk below /dev, or nothing.
+QString blockDevice()
+{
+    for (QDirIterator entry("/dev", QDir::System); entry.hasNext();) {
+        struct stat status = {};
+        if (stat(QFile::encodeName(entry.next()).constData(), &status) == 0 && S_ISBLK(status.st_mode))
+            return entry.filePath();
+    }
+    return {};
 }
 
 // A program and its arguments, run in `folder` with the calls named failing for every file below `below`, as
@@ -495,6 +512,30 @@ TEST_F(StorageCommand, AFailingCallEndsTheCommandAndLeavesTheFolderAsItWas)
     }
 }
 
+// Without hard links an old file is kept as a copy, which takes its place again when a later file fails: the
+// copy has all of its permissions, whatever the umask.
+TEST_F(StorageCommand, AnOldFileKeptAsACopyComesBackAsItWas)
+{
+    folder.write("p.xml", document({"A", "B"}));
+    for (const mode_t mode : {0666, 02775, 0604}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        QDir(folder.filePath("out")).removeRecursively();
+        QDir(folder.path()).mkpath("out");
+        ASSERT_EQ(chmod(QFile::encodeName(folder.write("out/A.js", "old A")).constData(), mode), 0);
+        // A device that takes nothing, which is written into once the files are in place.
+        ASSERT_TRUE(QFile::link("/dev/full", folder.filePath("out/B.js")));
+        const QStringList before = everythingIn(folder.path());
+        const CommandResult result =
+            runWithFailingCalls({"link"}, folder.filePath("out"),
+                                {"/bin/sh", "-c", R"(umask 077 && exec "$0" unpack p.xml --output out)",
+                                 vrx::dirs::launchExePath()},
+                                folder.path());
+        EXPECT_THAT(result,
+                    FailsWith(2, "out/B.js: error: cannot be written: No space left on device (write)"));
+        EXPECT_EQ(everythingIn(folder.path()), before);
+    }
+}
+
 // Neither a device nor a pipe that never ends can keep the command reading: a device is refused at once, and
 // a file is read no further than any project could reach.
 TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
@@ -504,6 +545,10 @@ TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
         QFile::link("/dev/zero", folder.filePath(name));
     QFile::link("/dev/urandom", folder.filePath("random.js"));
     QFile::link("/dev/null", folder.filePath("null.uf"));
+    // A disk's node, made here where that is allowed; it is refused before it is opened.
+    const bool hasDisk =
+        mknod(QFile::encodeName(folder.filePath("disk.js")), S_IFBLK | 0600, makedev(7, 0)) == 0
+        || QFile::link(blockDevice(), folder.filePath("disk.js"));
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("endless.js")), 0600), 0);
     QFile longest(folder.write("longest.js", ""));
     ASSERT_TRUE(longest.resize(kLongest));
@@ -525,6 +570,10 @@ TEST_F(StorageCommand, AnInputThatNeverEndsIsRefused)
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_THAT(zodar(arguments), FailsWith(2, message)) << arguments;
+    if (hasDisk) {
+        EXPECT_THAT(zodar("pack disk.js --output out"),
+                    FailsWith(2, "disk.js: error: is a device, not a file"));
+    }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("out")));
     writer.kill();
     writer.waitForFinished();

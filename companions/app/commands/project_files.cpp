@@ -37,14 +37,14 @@ QString lineOf(const QString& path, qint64 line)
     throw CommandError(path, "cannot be read: " + error.Text());
 }
 
-// A folder or a character device is refused before it is opened: opening a device may do what the device
-// does, and reading one such as /dev/zero never ends. A pipe is read, and waited for. What takes the name
-// meanwhile is judged again by what was opened.
+// A folder or a device is refused before it is opened: opening a device may do what the device does,
+// reading one such as /dev/zero never ends, and a disk is no module. A pipe is read, and waited for. What
+// takes the name meanwhile is judged again by what was opened.
 void checkInputKind(const QString& path, const struct stat& status)
 {
     if (S_ISDIR(status.st_mode))
         throw CommandError(path, "is a folder");
-    if (S_ISCHR(status.st_mode))
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
         throw CommandError(path, "is a device, not a file");
 }
 
