@@ -226,3 +226,28 @@ TEST_F(Recorder, SurvivesTheRemovalOfItsLineAndOfItsModule)
     EXPECT_EQ(recorder.RecordStep(u"b();"), E_FAIL);
     EXPECT_EQ(recorder.UndoSteps(1), E_ACCESSDENIED);
 }
+
+// A word that is a keyword elsewhere names a var of a script as it names a function, and holds it as much.
+TEST_F(Recording, RefusesANameThatAVarOfAContextualKeywordHolds)
+{
+    IKZYBSettings& settings = *ide.GetSettings();
+    const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
+    settings.SetDisallowInvalidExpressionInGlobal(false);
+    const QStringList words = {"await", "yield", "let", "static", "async"};
+    QString code = "function Main() { return [";
+    for (const QString& word : words)
+        code += word + ", ";
+    addModule(code + "].join(' '); }\n");
+    for (const QString& word : words)
+        addModule("var " + word + " = '" + word + "';\n");
+    const QString values = words.join(' ');
+    ASSERT_EQ(run(project), values);
+
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    for (const QString& word : words) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(word), nullptr), E_INVALIDARG) << word.toStdString();
+        recorder.Stop();
+    }
+    EXPECT_EQ(run(project), values);
+    settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
+}
