@@ -20,6 +20,9 @@ Owned<> KJSParserLoose::ParsePrimaryExpr()
     case Token::Function: return ParseFunctionExpr(false);
     case Token::Async: return IsAsyncFunction() ? ParseFunctionExpr(true) : parseNameOrArrow();
     case Token::Identifier: return parseNameOrArrow();
+    // Keywords only where a script is strict, or at the start of a declaration.
+    case Token::Let: return parseNameOrArrow();
+    case Token::Static: return parseNameOrArrow();
     case Token::Import: return parseImportCall();
     case Token::New: return ParseNewExpr();
     case Token::ParenL: return parseGroup();

@@ -227,19 +227,27 @@ TEST_F(Recorder, SurvivesTheRemovalOfItsLineAndOfItsModule)
     EXPECT_EQ(recorder.UndoSteps(1), E_ACCESSDENIED);
 }
 
-// A word that is a keyword elsewhere names a var of a script as it names a function, and holds it as much.
+// A word that is a keyword only elsewhere names a var of a script, alone or in a pattern, and holds it as
+// much as any other name does.
 TEST_F(Recording, RefusesANameThatAVarOfAContextualKeywordHolds)
 {
     IKZYBSettings& settings = *ide.GetSettings();
     const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
     settings.SetDisallowInvalidExpressionInGlobal(false);
-    const QStringList words = {"await", "yield", "let", "static", "async"};
-    QString code = "function Main() { return [";
-    for (const QString& word : words)
-        code += word + ", ";
-    addModule(code + "].join(' '); }\n");
-    for (const QString& word : words)
-        addModule("var " + word + " = '" + word + "';\n");
+    const std::pair<QString, QString> declarations[] = {
+        {"await", "var await = 'await';"},
+        {"yield", "var {yield} = {yield: 'yield'};"},
+        {"let", "var [let] = ['let'];"},
+        {"static", "for (var [static] = ['static']; false;);"},
+        {"async", "var {key: async} = {key: 'async'};"},
+        {"implements", "var a, implements = 'implements';"},
+    };
+    QStringList words;
+    for (const auto& [word, declaration] : declarations) {
+        addModule(declaration);
+        words += word;
+    }
+    addModule("function Main() { return [" + words.join(", ") + "].join(' '); }\n");
     const QString values = words.join(' ');
     ASSERT_EQ(run(project), values);
 
