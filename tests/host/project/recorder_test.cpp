@@ -235,7 +235,7 @@ TEST_F(Recording, RefusesANameThatAVarOfAContextualKeywordHolds)
     const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
     settings.SetDisallowInvalidExpressionInGlobal(false);
     const std::pair<QString, QString> declarations[] = {
-        {"await", "var await = 'await';"},
+        {"await", "var [await] = ['await'];"},
         {"yield", "var {yield} = {yield: 'yield'};"},
         {"let", "var [let] = ['let'];"},
         {"static", "for (var [static] = ['static']; false;);"},
