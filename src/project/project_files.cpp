@@ -75,7 +75,9 @@ ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)
     if (const TiXmlElement* const dialog =
             fileName.endsWith(".js") ? nullptr : findDialog(file.bytes, document, omitted)) {
         const ModuleFileResult result = importDialog(*dialog, moduleName);
-        const bool whole = !omitted.documentType && !omitted.unread && !omitted.tooDeep
+        // A document cut short keeps what came before the break; one beside the root is not read.
+        const bool whole = !document.Error() && !document.RootElement()->NextSiblingElement()
+                           && !omitted.documentType && !omitted.unread && !omitted.tooDeep
                            && !omitted.textAltered && !omitted.leftOut;
         return result == ModuleFileResult::Done && !whole ? ModuleFileResult::TextUnreadable : result;
     }
