@@ -17,7 +17,13 @@ const TiXmlElement* findDialog(const QByteArray& bytes, TiXmlDocument& document,
 {
     xml::Parse(bytes, document, &omitted);
     const TiXmlElement* const first = TiXmlHandle(document.RootElement()).FirstChild().ToElement();
-    return first && first->ValueStr() == KZybModuleDialog::kElement ? first : nullptr;
+    if (!first || first->ValueStr() != KZybModuleDialog::kElement)
+        return nullptr;
+    // A file holds one form, and nothing beside it.
+    if (const std::vector<const TiXmlElement*> elements = xml::ChildElements(*document.RootElement());
+        elements.size() > 1)
+        xml::NoteLeftOut(*elements[1]);
+    return first;
 }
 
 // The name, with the first number behind it that it needs to be no module's exactly.

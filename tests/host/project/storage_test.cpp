@@ -453,6 +453,8 @@ TEST_F(ModuleFile, SaysWhenAFormCouldNotAllBeRead)
         {"<document><dlgmodule name='E'/>", ModuleFileResult::TextUnreadable},
         {"<document><dlgmodule name='F'/><dlgmodule", ModuleFileResult::TextUnreadable},
         {"<document><dlgmodule name='G'></dlgmodule></docu", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='H'/><dlgmodule name='I'/></document>", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='J'/>stray</document>", ModuleFileResult::TextUnreadable},
     };
     for (const auto& [content, result] : cases)
         EXPECT_EQ(import("in.uf", content), result) << content.toStdString();
