@@ -17,7 +17,13 @@ const TiXmlElement* findDialog(const QByteArray& bytes, TiXmlDocument& document,
 {
     xml::Parse(bytes, document, &omitted);
     const TiXmlElement* const first = TiXmlHandle(document.RootElement()).FirstChild().ToElement();
-    return first && first->ValueStr() == KZybModuleDialog::kElement ? first : nullptr;
+    if (!first || first->ValueStr() != KZybModuleDialog::kElement)
+        return nullptr;
+    // A file holds one form, and nothing beside it.
+    if (const std::vector<const TiXmlElement*> elements = xml::ChildElements(*document.RootElement());
+        elements.size() > 1)
+        xml::NoteLeftOut(*elements[1]);
+    return first;
 }
 
 // The name, with the first number behind it that it needs to be no module's exactly.
@@ -75,7 +81,9 @@ ModuleFileResult KZybProject::ImportModule(const char16_t* path, QString* name)
     if (const TiXmlElement* const dialog =
             fileName.endsWith(".js") ? nullptr : findDialog(file.bytes, document, omitted)) {
         const ModuleFileResult result = importDialog(*dialog, moduleName);
-        const bool whole = !omitted.documentType && !omitted.unread && !omitted.tooDeep
+        // A document cut short keeps what came before the break; one beside the root is not read.
+        const bool whole = !document.Error() && !document.RootElement()->NextSiblingElement()
+                           && !omitted.documentType && !omitted.unread && !omitted.tooDeep
                            && !omitted.textAltered && !omitted.leftOut;
         return result == ModuleFileResult::Done && !whole ? ModuleFileResult::TextUnreadable : result;
     }

@@ -142,7 +142,9 @@ Owned<> KJSParserLoose::ParseUnaryExpr(bool sawUnary)
         return skipTooDeep();
 
     const JSToken* const start = CurToken();
-    if (Eat(Token::Await))
+    // Outside async functions "await" is a name, which is all that it can be before what begins no operand.
+    const bool awaits = at(Token::Await) && tokenInfo(m_tokens[skipComments(m_cursor + 1)]->type).startsExpr;
+    if (awaits && Eat(Token::Await))
         return makeAs<OperandNode>(Kind::AwaitExpression, start, ParseUnaryExpr(false));
 
     Owned<> expression;

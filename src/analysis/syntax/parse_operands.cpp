@@ -20,6 +20,10 @@ Owned<> KJSParserLoose::ParsePrimaryExpr()
     case Token::Function: return ParseFunctionExpr(false);
     case Token::Async: return IsAsyncFunction() ? ParseFunctionExpr(true) : parseNameOrArrow();
     case Token::Identifier: return parseNameOrArrow();
+    // Keywords only where a script is strict, at the start of a declaration, or in an async function.
+    case Token::Let: return parseNameOrArrow();
+    case Token::Static: return parseNameOrArrow();
+    case Token::Await: return parseNameOrArrow();
     case Token::Import: return parseImportCall();
     case Token::New: return ParseNewExpr();
     case Token::ParenL: return parseGroup();

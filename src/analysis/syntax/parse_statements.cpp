@@ -263,7 +263,10 @@ Owned<> KJSParserLoose::ParseVarStatement(bool isFor, VarDecKind kind)
     Nodes<VariableDeclarator> declarations(m_arena);
     do {
         const JSToken* const first = CurToken();
-        Owned<> target = ToAssignable(ParsePrimaryExpr(), true);
+        // A word that is a keyword only elsewhere, such as "await" or "let" in a script, names a var too.
+        Owned<> target = parseDeclaredName(false);
+        if (!target)
+            target = ToAssignable(ParsePrimaryExpr(), true);
         Owned<> init = Eat(Token::Assign) ? ParseAssignExpr() : nullptr;
         declarations.push_back(make<VariableDeclarator>(first, std::move(target), std::move(init)));
     } while (Eat(Token::Comma));

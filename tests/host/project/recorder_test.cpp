@@ -226,3 +226,36 @@ TEST_F(Recorder, SurvivesTheRemovalOfItsLineAndOfItsModule)
     EXPECT_EQ(recorder.RecordStep(u"b();"), E_FAIL);
     EXPECT_EQ(recorder.UndoSteps(1), E_ACCESSDENIED);
 }
+
+// A word that is a keyword only elsewhere names a var of a script, alone or in a pattern, and holds it as
+// much as any other name does.
+TEST_F(Recording, RefusesANameThatAVarOfAContextualKeywordHolds)
+{
+    IKZYBSettings& settings = *ide.GetSettings();
+    const bool diagnosed = settings.GetDisallowInvalidExpressionInGlobal();
+    settings.SetDisallowInvalidExpressionInGlobal(false);
+    const std::pair<QString, QString> declarations[] = {
+        {"await", "var [await] = ['await'];"},
+        {"yield", "var {yield} = {yield: 'yield'};"},
+        {"let", "var [let] = ['let'];"},
+        {"static", "for (var [static] = ['static']; false;);"},
+        {"async", "var {key: async} = {key: 'async'};"},
+        {"implements", "var a, implements = 'implements';"},
+    };
+    QStringList words;
+    for (const auto& [word, declaration] : declarations) {
+        addModule(declaration);
+        words += word;
+    }
+    addModule("function Main() { return [" + words.join(", ") + "].join(' '); }\n");
+    const QString values = words.join(' ');
+    ASSERT_EQ(run(project), values);
+
+    IKJSRecorder& recorder = *ide.GetRecorder();
+    for (const QString& word : words) {
+        EXPECT_EQ(recorder.StartMacro(&project, Utf16(word), nullptr), E_INVALIDARG) << word.toStdString();
+        recorder.Stop();
+    }
+    EXPECT_EQ(run(project), values);
+    settings.SetDisallowInvalidExpressionInGlobal(diagnosed);
+}

@@ -441,6 +441,25 @@ TEST_F(ModuleFile, IsNamedByItsHeaderOrElseByTheCaller)
     EXPECT_THAT(NamesOf(&modules), ElementsAre("Form"));
 }
 
+// A form whose file could not all be read is imported with what could, and the caller hears so.
+TEST_F(ModuleFile, SaysWhenAFormCouldNotAllBeRead)
+{
+    const std::pair<QByteArray, ModuleFileResult> cases[] = {
+        {"<document><dlgmodule name='A'><!-- kept --></dlgmodule></document>\n<!-- end -->\n",
+         ModuleFileResult::Done},
+        {"<document><dlgmodule name='B'>stray</dlgmodule></document>", ModuleFileResult::TextUnreadable},
+        {"<!DOCTYPE d><document><dlgmodule name='C'/></document>", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='D'/></document><more/>", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='E'/>", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='F'/><dlgmodule", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='G'></dlgmodule></docu", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='H'/><dlgmodule name='I'/></document>", ModuleFileResult::TextUnreadable},
+        {"<document><dlgmodule name='J'/>stray</document>", ModuleFileResult::TextUnreadable},
+    };
+    for (const auto& [content, result] : cases)
+        EXPECT_EQ(import("in.uf", content), result) << content.toStdString();
+}
+
 TEST_F(ModuleFile, IsInsertedAtTheCursorUnlessItNamesAnotherModule)
 {
     IKJSModuleCode& module = addModule("ad");
