@@ -233,7 +233,10 @@ void FileReplacement::writeBeside()
     }
 
     struct stat old = {};
-    if (stat(m_target.constData(), &old) == 0 && !takeOwnerAndPermissions(m_file.get(), old))
+    if (stat(m_target.constData(), &old) != 0)
+        return;
+    m_old = old;
+    if (!takeOwnerAndPermissions(m_file.get(), old))
         fail("fchmod");
 }
 
@@ -264,6 +267,9 @@ bool FileReplacement::Commit()
             return fail("ftruncate");
         return close(m_file.release()) == 0 || fail("close");
     }
+    // Once more after the content: a write by a process without the right takes a set-group bit away.
+    if (m_old && !takeOwnerAndPermissions(m_file.get(), *m_old))
+        return fail("fchmod");
     // The content is on the disk before it has the name, so that no crash leaves a short file under it.
     if (fsync(m_file.get()) != 0)
         return fail("fsync");
@@ -347,11 +353,12 @@ QByteArray keepOld(const QByteArray& file, SystemError& error)
         error = SystemError::Last("open");
         return {};
     }
-    // The copy may take the old file's place again, and must then be all that it was.
-    if (!takeOwnerAndPermissions(copy.get(), status))
-        error = SystemError::Last("fchmod");
-    else if (copyToEnd(old.get(), copy.get(), error)) {
-        if (fsync(copy.get()) != 0)
+    // The copy may take the old file's place again, and must then be all that it was. Its permissions come
+    // after its content, since a write by a process without the right takes a set-group bit away.
+    if (copyToEnd(old.get(), copy.get(), error)) {
+        if (!takeOwnerAndPermissions(copy.get(), status))
+            error = SystemError::Last("fchmod");
+        else if (fsync(copy.get()) != 0)
             error = SystemError::Last("fsync");
         else if (close(copy.release()) != 0)
             error = SystemError::Last("close");

@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace os {
 
@@ -45,7 +48,8 @@ private:
     QByteArray m_target; // the path, with its links followed
     QByteArray m_copy;   // the new file beside it; empty when the target is written into
     Descriptor m_file;
-    bool m_endsWithContent = false; // the target is cut off where the new content ends
+    bool m_endsWithContent = false;   // the target is cut off where the new content ends
+    std::optional<struct stat> m_old; // the owner and permissions that the new file takes over
     SystemError m_error;
 };
 

@@ -533,6 +533,17 @@ TEST_F(StorageCommand, AnOldFileKeptAsACopyComesBackAsItWas)
         EXPECT_THAT(result,
                     FailsWith(2, "out/B.js: error: cannot be written: No space left on device (write)"));
         EXPECT_EQ(everythingIn(folder.path()), before);
+
+        // A new file that does take the old one's place has its permissions too, set-group bit and all.
+        folder.write("one.xml", document({"A"}));
+        const CommandResult replaced = RunProgram(
+            "/bin/sh",
+            {"-c", R"(umask 077 && exec "$0" unpack one.xml --output out)", vrx::dirs::launchExePath()}, {},
+            folder.path());
+        EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+        struct stat status = {};
+        ASSERT_EQ(stat(QFile::encodeName(folder.filePath("out/A.js")).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
     }
 }
 
